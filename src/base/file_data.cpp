@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "base/messages.h"
 #include "base/stream_format.h"
 #include "base/directory_test.h"
+#include "base/fast_paths.h"
 
 namespace {
 
@@ -200,21 +202,42 @@ bool FILE_DATA::read_char(char& c) {
     return false;
 }
 
-bool FILE_DATA::read_line_bytes(std::string& line) {
-    if (!read_handle) return false;
-    bool binary = is_binary();
+namespace {
+
+// Where a line read stops: its end (LF, and CR unless the read is
+// binary) and a NUL, which the line keeps as 0xFF.
+enum class LINE_STOP : unsigned char { NONE, END, NUL };
+
+struct LINE_STOPS {
+    LINE_STOP text[256] = {};
+    LINE_STOP binary[256] = {};
+    LINE_STOPS() {
+        text['\n'] = binary['\n'] = LINE_STOP::END;
+        text['\r'] = LINE_STOP::END;
+        text[0] = binary[0] = LINE_STOP::NUL;
+    }
+};
+const LINE_STOPS line_stops;
+
+// After a CR that ended a text line: an LF right behind it belongs to the
+// same end, any other byte is given back for the next read.
+void skip_lf_after_cr(FILE* handle) {
+    int next = getc_unlocked(handle);
+    if (next != '\n' && next != EOF) std::ungetc(next, handle);
+}
+
+// A byte at a time through stdio's reader.
+bool read_line_by_bytes(FILE* handle, bool binary, std::string& line) {
     bool got = false;
     // The bytes go to the line a chunk at a time: an append per byte costs
     // more than the read of it.
     char chunk[128];
     int filled = 0;
-    for (int byte; (byte = getc_unlocked(read_handle)) != EOF;) {
+    for (int byte; (byte = getc_unlocked(handle)) != EOF;) {
         got = true;
         if (byte == '\n') break;
         if (byte == '\r' && !binary) {
-            // read_char's CR LF, or a CR alone: either ends the line.
-            int next = getc_unlocked(read_handle);
-            if (next != '\n' && next != EOF) std::ungetc(next, read_handle);
+            skip_lf_after_cr(handle);
             break;
         }
         chunk[filled++] = byte == 0 ? '\xFF' : static_cast<char>(byte);
@@ -225,6 +248,77 @@ bool FILE_DATA::read_line_bytes(std::string& line) {
     }
     line.append(chunk, static_cast<std::size_t>(filled));
     return got;
+}
+
+#ifdef __GLIBC__
+// Skips the bytes up to the first that stops a line read, eight at a time:
+// the first stop, or the place where less than eight bytes are left.
+const char* skip_plain_words(const char* p, const char* end, bool binary) {
+    // A borrow of the test below runs toward the later bytes of a word
+    // only where the machine puts its low byte first.
+    if constexpr (std::endian::native != std::endian::little) return p;
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t highs = 0x8080808080808080u;
+    // The high bit of some byte is set when the word holds a zero byte.
+    auto zero_byte = [](uint64_t word) { return (word - ones) & ~word & highs; };
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        uint64_t stop = zero_byte(word) | zero_byte(word ^ (ones * '\n'));
+        if (!binary) stop |= zero_byte(word ^ (ones * '\r'));
+        // The lowest high bit set marks the first stop: a borrow marks
+        // only bytes behind a true one.
+        if (stop != 0) return p + std::countr_zero(stop) / 8;
+        p += 8;
+    }
+    return p;
+}
+
+// A line read as read_line_by_bytes reads it, but scanning the bytes that
+// stdio has already read into its buffer where they lie and moving its read
+// position past those taken. Every other read of the file (a byte, a token,
+// a pout value) goes through stdio too, so each finds the position where
+// this one left it; an empty buffer is refilled by stdio's own read of one
+// byte, which is then given back.
+bool read_line_in_buffer(FILE* handle, bool binary, std::string& line) {
+    const LINE_STOP* stops = binary ? line_stops.binary : line_stops.text;
+    bool got = false;
+    for (;;) {
+        const char* start = handle->_IO_read_ptr;
+        const char* end = handle->_IO_read_end;
+        if (start == end) {
+            int byte = getc_unlocked(handle);
+            if (byte == EOF) return got;
+            std::ungetc(byte, handle);
+            continue;
+        }
+        got = true;
+        const char* p = skip_plain_words(start, end, binary);
+        while (p != end && stops[static_cast<unsigned char>(*p)] == LINE_STOP::NONE) ++p;
+        line.append(start, static_cast<std::size_t>(p - start));
+        if (p == end) {
+            handle->_IO_read_ptr = const_cast<char*>(end);
+            continue;
+        }
+        handle->_IO_read_ptr = const_cast<char*>(p + 1);
+        if (stops[static_cast<unsigned char>(*p)] == LINE_STOP::NUL) {
+            line.push_back('\xFF');
+            continue;
+        }
+        if (*p == '\r') skip_lf_after_cr(handle);
+        return true;
+    }
+}
+#endif
+
+}  // namespace
+
+bool FILE_DATA::read_line_bytes(std::string& line) {
+    if (!read_handle) return false;
+#ifdef __GLIBC__
+    if (fast_paths_on) return read_line_in_buffer(read_handle, is_binary(), line);
+#endif
+    return read_line_by_bytes(read_handle, is_binary(), line);
 }
 
 const char* FILE_DATA::write(const char* text, bool formatted) {

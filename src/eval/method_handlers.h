@@ -17,7 +17,7 @@ enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h
 
 // The forms of a method without values that runs where its receiver
 // stands: a function that gives a truth, a procedure, or a function that
-// gives one value of any type.
+// gives values of any type.
 enum class IN_PLACE_FORM : char { TRUTH, PROCEDURE, VALUE };
 
 /*
@@ -26,7 +26,7 @@ enum class IN_PLACE_FORM : char { TRUTH, PROCEDURE, VALUE };
  * key, no list of values and, for a truth, no result object. `run` is given
  * the receiver as the type's handler is (its object after the alias chain,
  * in its mode), notes the call as that handler notes its latest one, and
- * gives a truth in `truth` or, in the VALUE form, appends its one result to
+ * gives a truth in `truth` or, in the VALUE form, appends its results to
  * `results`; it declines, with nothing done, wherever the handler would
  * refuse, and the handler then runs and reports. A type's finder hands out
  * only rows that its handler's table answers for the name without values.

@@ -138,13 +138,15 @@ const MEMBER_METHOD_TABLE str_functions(function_rows());
 const MEMBER_METHOD_TABLE str_procedures(procedure_rows());
 
 // A method of str that runs in place, with the key that its handler notes:
-// a test of the whole text, its reading as an int, or a change of case. The edit keeps the
-// length, so a walk of the text does not refuse it.
+// a test of the whole text, its reading as an int, a change of case or a
+// split at the whitespace. The edit keeps the length, so a walk of the text
+// does not refuse it.
 struct STR_IN_PLACE : IN_PLACE_METHOD {
     const char* name;
     const char* key;
     bool (*test)(const STRING& text);
     bool upper;
+    bool typed = false;
 };
 
 bool test_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth, RESULT_LIST*) {
@@ -187,6 +189,16 @@ bool int_word_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, long lo
     return true;
 }
 
+// The items of the text, texts for split and values for anysplit.
+bool split_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&, RESULT_LIST* results) {
+    const auto& row = static_cast<const STR_IN_PLACE&>(method);
+    OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::STR);
+    if (value == nullptr) return false;
+    function_name.note_fixed(row.key);
+    split_str_at_whitespace(*value->data.str, results, row.typed);
+    return true;
+}
+
 #define STR_KEY(name) name SIGNATURE_SEPARATOR_TEXT
 const STR_IN_PLACE str_in_place_rows[] = {
     {{IN_PLACE_FORM::TRUTH, test_in_place}, "isupper", STR_KEY("isupper"), text_all_upper, false},
@@ -198,6 +210,8 @@ const STR_IN_PLACE str_in_place_rows[] = {
     {{IN_PLACE_FORM::VALUE, int_in_place, int_word_in_place}, "int", STR_KEY("int"), nullptr, false},
     {{IN_PLACE_FORM::PROCEDURE, change_case_in_place}, "tolower", STR_KEY("tolower"), nullptr, false},
     {{IN_PLACE_FORM::PROCEDURE, change_case_in_place}, "toupper", STR_KEY("toupper"), nullptr, true},
+    {{IN_PLACE_FORM::VALUE, split_in_place}, "split", STR_KEY("split"), nullptr, false, false},
+    {{IN_PLACE_FORM::VALUE, split_in_place}, "anysplit", STR_KEY("anysplit"), nullptr, false, true},
 };
 #undef STR_KEY
 

@@ -372,6 +372,72 @@ private:
     std::vector<std::string>* lent_;
 };
 
+// The bytes that end an item of a split: one byte found by memchr (the
+// usual split of fields), or a table of several.
+struct ITEM_CUTS {
+    bool at[256];
+    char one;
+    bool single;
+};
+
+// The whitespace as ITEM_CUTS, made once.
+const ITEM_CUTS& whitespace_cuts() {
+    static const ITEM_CUTS cuts = [] {
+        ITEM_CUTS made{};
+        for (const char* separator : whitespace_separators) made.at[static_cast<unsigned char>(separator[0])] = true;
+        return made;
+    }();
+    return cuts;
+}
+
+// Appends the value of one item cut from a str's text, as the token
+// reader's item would be made: a text, or for anysplit a value of the type
+// it reads as. An item that can be no number is a str at once, without the
+// tests.
+inline void append_cut_item(RESULT_LIST& results, const char* bytes, int length, SPLIT_ITEMS items) {
+    if (items == SPLIT_ITEMS::VALUES) {
+        long long word;
+        if (word_item(bytes, length, word)) {
+            results.append(word_item_value(word));
+            return;
+        }
+        unsigned char first = static_cast<unsigned char>(bytes[0]);
+        bool may_be_number = (first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.';
+        if (may_be_number || length == 1) {
+            STRING text;
+            text.append_bytes(bytes, length);
+            results.append(item_value(text));
+            return;
+        }
+    }
+    OBJECT* item = new OBJECT(TYPE_LETTER::STR);
+    // Appended first, so that a failure below frees it.
+    results.append(CALL_ARG(item, PASS::LITERAL, true));
+    item->data.str->text.append_bytes(bytes, length);
+}
+
+// Cuts the unread text of a str at the bytes given, into values (or
+// nowhere without results), and leaves the text read to its end as the
+// token reader leaves it. One loop for each kind of cut.
+template <bool SINGLE>
+void cut_str_items(STREAM_DATA& stream, RESULT_LIST* results, SPLIT_ITEMS items, const ITEM_CUTS& cuts) {
+    (void)stream.open_input();  // a str opens without refusal
+    int count = 0;
+    const char* input = stream.unread_input(count);
+    for (int start = 0; start < count;) {
+        int end = start;
+        if constexpr (SINGLE) {
+            const void* found = std::memchr(input + start, cuts.one, static_cast<std::size_t>(count - start));
+            end = found != nullptr ? static_cast<int>(static_cast<const char*>(found) - input) : count;
+        } else {
+            while (end < count && !cuts.at[static_cast<unsigned char>(input[end])]) ++end;
+        }
+        if (end > start && results != nullptr) append_cut_item(*results, input + start, end - start, items);
+        start = end + 1;  // empty items between separators are skipped
+    }
+    stream.advance_reading(count);
+}
+
 // The usual split of a str, at separators of one byte each (the whitespace,
 // or arguments of one byte): the items are cut from the text where they
 // stand, as the token reader would read them with that separator set (a
@@ -382,55 +448,39 @@ private:
 bool split_str_at_bytes(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND kind, RESULT_LIST* results,
                         SPLIT_ITEMS items, SPLIT_SEPARATORS separators) {
     if (!fast_paths_on || kind != STREAM_KIND::STRING_STREAM) return false;
-    bool whitespace = separators == SPLIT_SEPARATORS::WHITESPACE;
-    int given = whitespace ? 0 : call.args->count;
+    if (separators == SPLIT_SEPARATORS::WHITESPACE) {
+        cut_str_items<false>(stream, results, items, whitespace_cuts());
+        return true;
+    }
+    int given = call.args->count;
     for (int i = 0; i < given; i++) {
         call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
         if (call.arg(i)->data.str->text.length() != 1) return false;
     }
-    if (!whitespace && given == 0) return false;
-    // One separator byte, the usual split of fields, is found by memchr;
-    // several by a table of the bytes.
-    bool cut_at[256];
-    if (given != 1) {
-        std::memset(cut_at, 0, sizeof cut_at);
-        if (whitespace) {
-            for (const char* separator : whitespace_separators) cut_at[static_cast<unsigned char>(separator[0])] = true;
-        }
+    if (given == 0) return false;
+    ITEM_CUTS cuts;
+    cuts.single = given == 1;
+    cuts.one = call.arg(0)->data.str->text.char_at(0);
+    if (!cuts.single) {
+        std::memset(cuts.at, 0, sizeof cuts.at);
         for (int i = 0; i < given; i++)
-            cut_at[static_cast<unsigned char>(call.arg(i)->data.str->text.char_at(0))] = true;
+            cuts.at[static_cast<unsigned char>(call.arg(i)->data.str->text.char_at(0))] = true;
     }
-    const char one = given == 1 ? call.arg(0)->data.str->text.char_at(0) : 0;
-    (void)stream.open_input();  // a str opens without refusal
-    int count = 0;
-    const char* input = stream.unread_input(count);
-    for (int start = 0; start < count;) {
-        int end = start;
-        if (given == 1) {
-            const void* found = std::memchr(input + start, one, static_cast<std::size_t>(count - start));
-            end = found != nullptr ? static_cast<int>(static_cast<const char*>(found) - input) : count;
-        } else {
-            while (end < count && !cut_at[static_cast<unsigned char>(input[end])]) ++end;
-        }
-        if (end > start && results != nullptr) {
-            long long word;
-            if (items == SPLIT_ITEMS::VALUES && word_item(input + start, end - start, word)) {
-                results->append(word_item_value(word));
-            } else if (items == SPLIT_ITEMS::VALUES) {
-                STRING text;
-                text.append_bytes(input + start, end - start);
-                results->append(item_value(text));
-            } else {
-                OBJECT* item = new OBJECT(TYPE_LETTER::STR);
-                results->append(CALL_ARG(item, PASS::LITERAL, true));
-                item->data.str->text.append_bytes(input + start, end - start);
-            }
-        }
-        start = end + 1;  // empty items between separators are skipped
-    }
-    stream.advance_reading(count);
+    if (cuts.single)
+        cut_str_items<true>(stream, results, items, cuts);
+    else
+        cut_str_items<false>(stream, results, items, cuts);
     return true;
 }
+
+}  // namespace
+
+void split_str_at_whitespace(STR_DATA& data, RESULT_LIST* results, bool typed) {
+    data.restart_reading();
+    cut_str_items<false>(data, results, typed ? SPLIT_ITEMS::VALUES : SPLIT_ITEMS::TEXTS, whitespace_cuts());
+}
+
+namespace {
 
 // The items that the stream's reader cuts at the separators set, made
 // into values (typed) or texts.

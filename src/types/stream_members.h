@@ -13,6 +13,7 @@
 #include "types/member_call.h"
 
 class STREAM_DATA;
+class STR_DATA;
 
 enum class STREAM_KIND { STRING_STREAM, FILE_STREAM };
 
@@ -33,3 +34,8 @@ void rewrite_called_str(const MEMBER_CALL& call, CALL_ARG receiver);
 // formatted output texts (an instance through its type's own `out`), the
 // class's output separator between them.
 void write_stream_values(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND kind, int first);
+
+// split (texts) or anysplit (typed values) of a str without arguments, as
+// the function gives them: the text read from its start and cut at the
+// whitespace.
+void split_str_at_whitespace(STR_DATA& data, RESULT_LIST* results, bool typed);
