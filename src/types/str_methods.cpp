@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/str_data.h"
 #include "base/run_scoped.h"
@@ -189,10 +190,12 @@ bool int_word_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, long lo
     return true;
 }
 
-// The items of the text, texts for split and values for anysplit.
+// The items of the text, texts for split and values for anysplit. The cut
+// is the split's fast path: with the fast paths off the handler's token
+// reader cuts them, so that the two are checked against each other.
 bool split_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&, RESULT_LIST* results) {
     const auto& row = static_cast<const STR_IN_PLACE&>(method);
-    OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::STR);
+    OBJECT* value = fast_paths_on ? plain_receiver_value(receiver, TYPE_LETTER::STR) : nullptr;
     if (value == nullptr) return false;
     function_name.note_fixed(row.key);
     split_str_at_whitespace(*value->data.str, results, row.typed);
