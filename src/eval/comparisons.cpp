@@ -164,6 +164,16 @@ bool chars_in_place(TREE_NODE* l, TREE_NODE* r, char& x, char& y, const CALL_ARG
     return direct_char_operand(l, x, context) && direct_char_operand(r, y, context);
 }
 
+// Whether the two texts are equal up to their ends, as strcmp finds
+// them: read in line, since a literal is short and most texts differ from
+// it at their first byte or two.
+[[gnu::always_inline]] inline bool same_text(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        if (*a != *b) return false;
+        if (*a == '\0') return true;
+    }
+}
+
 bool is_str_literal(const TREE_NODE* node) {
     return node->eval_handler == EVAL_HANDLER::eval_str_literal && argument_cache_depth(node) == 0;
 }
@@ -181,14 +191,12 @@ bool str_literal_equality(const TREE_NODE* literal, TREE_NODE* other, bool& equa
     if (object == nullptr) return false;
     object = object->follow_alias_chain_then_reference();
     if (lower_letter(object->type) != TYPE_LETTER::STR) return false;
-    // A str has a value exactly when it holds its text. Most texts differ
-    // from the literal at their first byte, which is asked without a call.
+    // A str has a value exactly when it holds its text.
     if (object->data.word == nullptr) {
         equal = false;
         return true;
     }
-    const char* text = object->data.str->text.text();
-    equal = text[0] == literal->text[0] && std::strcmp(text, literal->text) == 0;
+    equal = same_text(object->data.str->text.text(), literal->text);
     return true;
 }
 
