@@ -82,14 +82,17 @@ namespace {
 namespace {
 
 // Whether an object of the letter can be or hold a held payload; false for
-// the scalars, the usual targets of the assignments that ask while a member
-// routine holds its receiver or a walk its value.
+// the scalars and for an `any` without a value (a function's output before
+// its result is given), the usual targets of the assignments that ask while
+// a member routine holds its receiver or a walk its value.
 bool letter_may_hold_held_value(TYPE_LETTER letter) {
     switch (letter) {
     case TYPE_LETTER::INT:
     case TYPE_LETTER::BOOL:
     case TYPE_LETTER::CHAR:
-    case TYPE_LETTER::REAL: return false;
+    case TYPE_LETTER::REAL:
+    case TYPE_LETTER::ANY:
+    case TYPE_LETTER::RELEASED_ANY: return false;
     default: return true;
     }
 }
