@@ -181,8 +181,10 @@ bool is_str_literal(const TREE_NODE* node) {
 // A str literal and a variable (or a second literal) read in place:
 // whether they are equal, in `equal`, as the general comparison of two strs
 // decides it (a str without a value equals no literal); false where the
-// variable holds no str, whose comparison the general way decides.
-bool str_literal_equality(const TREE_NODE* literal, TREE_NODE* other, bool& equal, const CALL_ARG& context) {
+// variable holds no str, whose comparison the general way decides. Inline
+// in its one caller: a comparison with a literal is the usual one.
+[[gnu::always_inline]] inline bool str_literal_equality(const TREE_NODE* literal, TREE_NODE* other, bool& equal,
+                                                        const CALL_ARG& context) {
     if (is_str_literal(other)) {
         equal = std::strcmp(literal->text, other->text) == 0;
         return true;
@@ -203,8 +205,11 @@ bool str_literal_equality(const TREE_NODE* literal, TREE_NODE* other, bool& equa
 bool equality_in_place(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
     char x;
     char y;
-    if (is_str_literal(r)) return str_literal_equality(r, l, equal, context);
-    if (is_str_literal(l)) return str_literal_equality(l, r, equal, context);
+    // The literal is asked for on the right first, where it is written as a
+    // rule.
+    bool literal_right = is_str_literal(r);
+    if (literal_right || is_str_literal(l))
+        return literal_right ? str_literal_equality(r, l, equal, context) : str_literal_equality(l, r, equal, context);
     if (is_char_literal(l) || is_char_literal(r)) {
         if (!chars_in_place(l, r, x, y, context)) return false;
         equal = x == y;
