@@ -231,18 +231,18 @@ inline bool may_take_word(const OBJECT* variable) {
 }
 
 // The int of a method call read in place as a word, `v = s.int()`, read
-// as small_int_value reads such a call (an element read first), into an
-// int target that word_target lets take it and that nothing holds: what
-// the computed number would give it, without the number. False, with
-// nothing stored, where the computed number must take its place. Out of
-// line, like word_into_target.
+// as small_int_value reads such a call, into an int target that
+// word_target lets take it and that nothing holds: what the computed
+// number would give it, without the number. False, with nothing stored,
+// where the computed number must take its place. Out of line, like
+// word_into_target.
 [[gnu::noinline]] bool method_word_into_target(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context,
                                                const ASSIGNMENT_KIND& kind) {
     TREE_NODE* source = node->right;
     long long value;
+    // The handler is no element read's: member_element_int would decline.
     return source->eval_handler == EVAL_HANDLER::eval_member_general && target.object->type == TYPE_LETTER::INT &&
-           word_target(target) && member_element_int(source, context) == nullptr &&
-           direct_method_word(source, value, context) && !holds_held_value(target.object) &&
+           word_target(target) && direct_method_word(source, value, context) && !holds_held_value(target.object) &&
            word_stored(target.object, kind, value);
 }
 
