@@ -151,9 +151,6 @@ struct DIRECT_WORD_PAIR {
     }
 };
 
-// Two chars (literals or variables), or two int literals, variables with
-// values or their arithmetic, read in place: whether they are equal, in
-// `equal`; false when the operands are of another kind.
 // Whether the node is a char literal: a comparison with one is one of
 // chars, which an int never reads as, so the ints need not be asked.
 bool is_char_literal(const TREE_NODE* node) { return node->eval_handler == EVAL_HANDLER::eval_char_literal; }
@@ -202,14 +199,11 @@ bool is_str_literal(const TREE_NODE* node) {
     return true;
 }
 
-bool equality_in_place(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
+// equality_in_place of operands neither of which is a str literal. Out of
+// line: the comparison with a literal is read in its caller's frame.
+[[gnu::noinline]] bool equality_without_str_literal(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
     char x;
     char y;
-    // The literal is asked for on the right first, where it is written as a
-    // rule.
-    bool literal_right = is_str_literal(r);
-    if (literal_right || is_str_literal(l))
-        return literal_right ? str_literal_equality(r, l, equal, context) : str_literal_equality(l, r, equal, context);
     if (is_char_literal(l) || is_char_literal(r)) {
         if (!chars_in_place(l, r, x, y, context)) return false;
         equal = x == y;
@@ -227,6 +221,19 @@ bool equality_in_place(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& 
     if (!chars_in_place(l, r, x, y, context)) return false;
     equal = x == y;
     return true;
+}
+
+// A str literal and a str, two chars (literals or variables), or two int
+// literals, variables with values or their arithmetic, read in place:
+// whether they are equal, in `equal`; false when the operands are of
+// another kind. Inline in its callers.
+[[gnu::always_inline]] inline bool equality_in_place(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
+    // The literal is asked for on the right first, where it is written as a
+    // rule.
+    bool literal_right = is_str_literal(r);
+    if (literal_right || is_str_literal(l))
+        return literal_right ? str_literal_equality(r, l, equal, context) : str_literal_equality(l, r, equal, context);
+    return equality_without_str_literal(l, r, equal, context);
 }
 
 // Inline: with the fast paths off, the general way pays one test.
