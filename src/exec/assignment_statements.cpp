@@ -1016,13 +1016,13 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
     // An int into a plain `any` variable without a value (a function's
     // `any` output, say) that nothing links to and that is no hash key: no
     // check of the general way can refuse it, and the copy of the number
-    // is the whole of it. A temporary goes the general way, which may take
-    // its number over.
+    // is the whole of it. Such an `any` holds nothing a walk holds
+    // (holds_held_value): no walk's hold to ask. A temporary goes the
+    // general way, which may take its number over.
     if (fast_paths_on && operation == assign_value && target.mode == PASS::VARIABLE &&
         target.object->type == TYPE_LETTER::ANY && target.object->links == nullptr && target.object->hash_key == 0 &&
         !source.owned && lower_letter(source.object->type) == TYPE_LETTER::INT) {
-        check_not_iterated_value(node, target.object, "", message_text("zuw"));
-        if (const char* failure = operation(target.object, source.object)) refuse(node, failure);
+        if (const char* failure = target.object->assign_value(source.object)) refuse(node, failure);
         return;
     }
     // The same into an element that `[]` hands out (`h[k] = n`, `c[i] += n`),
