@@ -567,7 +567,11 @@ COMPARISON comparison_by_operator(const TREE_NODE* node) {
     }
 }
 
-bool compare_in_place(TREE_NODE* node, COMPARISON kind, bool& outcome, const CALL_ARG& context) {
+// The comparison of the kind given read in place: its outcome, in
+// `outcome`; false, with nothing done, where its operands are not read in
+// place. Inline in its two callers: a condition is read in its own frame.
+[[gnu::always_inline]] inline bool compare_in_place(TREE_NODE* node, COMPARISON kind, bool& outcome,
+                                                    const CALL_ARG& context) {
     if (!fast_paths_on || argument_cache_depth(node) != 0 || node->left == nullptr || node->right == nullptr)
         return false;
     if (kind != COMPARISON::EQUAL && kind != COMPARISON::NOT_EQUAL)
