@@ -368,20 +368,6 @@ void VALUE_LIST::append_pair(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN
     link_at_tail(&(new KEYED_LIST_NODE(key, key_mode, value, value_mode))->node);
 }
 
-OBJECT* VALUE_LIST::first() {
-    if (head == nullptr) return nullptr;
-    cursor = head;
-    cursor_index = 0;
-    return &head->value;
-}
-
-OBJECT* VALUE_LIST::last() {
-    if (tail == nullptr) return nullptr;
-    cursor = tail;
-    cursor_index = count - 1;
-    return &tail->value;
-}
-
 REFUSABLE<VALUE_LIST_NODE*> VALUE_LIST::node_at(int index) {
     if (index < 0 || index >= count) return {nullptr, index_message.format("unzindlislae", index, count)};
     if (index == cursor_index) return {cursor};
