@@ -142,15 +142,26 @@ void VALUE_LIST::prepend_taken_scalar(OBJECT* source) {
     link_at_head(kept_as_it_is(new_taken_scalar_node(source)));
 }
 
-// Destroys an unlinked node through the release queue, so that a deeply
-// nested element does not recurse on the native stack.
+namespace {
+
+// Hands an unlinked node to the release queue, so that a deeply nested
+// element does not recurse on the native stack. Out of line: the usual node
+// dies alone.
+[[gnu::noinline]] void release_node_later(VALUE_LIST_NODE* node, bool keyed) {
+    RELEASE_BATCH batch;
+    release_later(node, keyed ? delete_keyed_node : delete_node);
+}
+
+}  // namespace
+
+// Destroys an unlinked node: at once where it dies alone, else through the
+// release queue.
 void VALUE_LIST::destroy(VALUE_LIST_NODE* node) {
     if (dies_alone(node, keyed)) {
         delete_alone(node, keyed);
         return;
     }
-    RELEASE_BATCH batch;
-    release_later(node, keyed ? delete_keyed_node : delete_node);
+    release_node_later(node, keyed);
 }
 
 void VALUE_LIST::refuse_removal(VALUE_LIST_NODE* node) const {
