@@ -71,13 +71,19 @@ inline const IN_PLACE_METHOD* in_place_method(TREE_NODE* call, TYPE_LETTER lette
 // in_place_method for a call whose site does not remember the answer.
 [[gnu::noinline]] const IN_PLACE_METHOD* find_in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form);
 
+// in_place_method for a call whose argument nodes its caller found to give
+// no values (argument_nodes_give_no_values): the site's memory alone.
+inline const IN_PLACE_METHOD* in_place_method_of_no_values(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form) {
+    const BUILTIN_CALL_SITE* site = existing_builtin_call_site(call);
+    if (site != nullptr && site->in_place_receiver == letter && site->in_place_form == form) return site->in_place;
+    return find_in_place_method(call, letter, form);
+}
+
 inline const IN_PLACE_METHOD* in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form) {
     // What argument_nodes_give_no_values checks beyond the written form.
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes->count != 0 && !argument_nodes_give_no_values(*nodes)) return nullptr;
-    const BUILTIN_CALL_SITE* site = existing_builtin_call_site(call);
-    if (site != nullptr && site->in_place_receiver == letter && site->in_place_form == form) return site->in_place;
-    return find_in_place_method(call, letter, form);
+    return in_place_method_of_no_values(call, letter, form);
 }
 
 // receiver.name(), written without values, run in place on a receiver

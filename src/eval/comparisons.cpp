@@ -151,9 +151,6 @@ struct DIRECT_WORD_PAIR {
     }
 };
 
-// Two chars (literals or variables), or two int literals, variables with
-// values or their arithmetic, read in place: whether they are equal, in
-// `equal`; false when the operands are of another kind.
 // Whether the node is a char literal: a comparison with one is one of
 // chars, which an int never reads as, so the ints need not be asked.
 bool is_char_literal(const TREE_NODE* node) { return node->eval_handler == EVAL_HANDLER::eval_char_literal; }
@@ -164,6 +161,16 @@ bool chars_in_place(TREE_NODE* l, TREE_NODE* r, char& x, char& y, const CALL_ARG
     return direct_char_operand(l, x, context) && direct_char_operand(r, y, context);
 }
 
+// Whether the two texts are equal up to their ends, as strcmp finds
+// them: read in line, since a literal is short and most texts differ from
+// it at their first byte or two.
+[[gnu::always_inline]] inline bool same_text(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        if (*a != *b) return false;
+        if (*a == '\0') return true;
+    }
+}
+
 bool is_str_literal(const TREE_NODE* node) {
     return node->eval_handler == EVAL_HANDLER::eval_str_literal && argument_cache_depth(node) == 0;
 }
@@ -171,8 +178,10 @@ bool is_str_literal(const TREE_NODE* node) {
 // A str literal and a variable (or a second literal) read in place:
 // whether they are equal, in `equal`, as the general comparison of two strs
 // decides it (a str without a value equals no literal); false where the
-// variable holds no str, whose comparison the general way decides.
-bool str_literal_equality(const TREE_NODE* literal, TREE_NODE* other, bool& equal, const CALL_ARG& context) {
+// variable holds no str, whose comparison the general way decides. Inline
+// in its one caller: a comparison with a literal is the usual one.
+[[gnu::always_inline]] inline bool str_literal_equality(const TREE_NODE* literal, TREE_NODE* other, bool& equal,
+                                                        const CALL_ARG& context) {
     if (is_str_literal(other)) {
         equal = std::strcmp(literal->text, other->text) == 0;
         return true;
@@ -181,22 +190,20 @@ bool str_literal_equality(const TREE_NODE* literal, TREE_NODE* other, bool& equa
     if (object == nullptr) return false;
     object = object->follow_alias_chain_then_reference();
     if (lower_letter(object->type) != TYPE_LETTER::STR) return false;
-    // A str has a value exactly when it holds its text. Most texts differ
-    // from the literal at their first byte, which is asked without a call.
+    // A str has a value exactly when it holds its text.
     if (object->data.word == nullptr) {
         equal = false;
         return true;
     }
-    const char* text = object->data.str->text.text();
-    equal = text[0] == literal->text[0] && std::strcmp(text, literal->text) == 0;
+    equal = same_text(object->data.str->text.text(), literal->text);
     return true;
 }
 
-bool equality_in_place(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
+// equality_in_place of operands neither of which is a str literal. Out of
+// line: the comparison with a literal is read in its caller's frame.
+[[gnu::noinline]] bool equality_without_str_literal(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
     char x;
     char y;
-    if (is_str_literal(r)) return str_literal_equality(r, l, equal, context);
-    if (is_str_literal(l)) return str_literal_equality(l, r, equal, context);
     if (is_char_literal(l) || is_char_literal(r)) {
         if (!chars_in_place(l, r, x, y, context)) return false;
         equal = x == y;
@@ -214,6 +221,19 @@ bool equality_in_place(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& 
     if (!chars_in_place(l, r, x, y, context)) return false;
     equal = x == y;
     return true;
+}
+
+// A str literal and a str, two chars (literals or variables), or two int
+// literals, variables with values or their arithmetic, read in place:
+// whether they are equal, in `equal`; false when the operands are of
+// another kind. Inline in its callers.
+[[gnu::always_inline]] inline bool equality_in_place(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
+    // The literal is asked for on the right first, where it is written as a
+    // rule.
+    bool literal_right = is_str_literal(r);
+    if (literal_right || is_str_literal(l))
+        return literal_right ? str_literal_equality(r, l, equal, context) : str_literal_equality(l, r, equal, context);
+    return equality_without_str_literal(l, r, equal, context);
 }
 
 // Inline: with the fast paths off, the general way pays one test.
@@ -547,7 +567,11 @@ COMPARISON comparison_by_operator(const TREE_NODE* node) {
     }
 }
 
-bool compare_in_place(TREE_NODE* node, COMPARISON kind, bool& outcome, const CALL_ARG& context) {
+// The comparison of the kind given read in place: its outcome, in
+// `outcome`; false, with nothing done, where its operands are not read in
+// place. Inline in its two callers: a condition is read in its own frame.
+[[gnu::always_inline]] inline bool compare_in_place(TREE_NODE* node, COMPARISON kind, bool& outcome,
+                                                    const CALL_ARG& context) {
     if (!fast_paths_on || argument_cache_depth(node) != 0 || node->left == nullptr || node->right == nullptr)
         return false;
     if (kind != COMPARISON::EQUAL && kind != COMPARISON::NOT_EQUAL)

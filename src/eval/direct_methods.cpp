@@ -88,13 +88,13 @@ TREE_NODE* method_call(TREE_NODE* node, const char (&name)[N]) {
     return object;
 }
 
-// The call's argument nodes give no value: `name()`.
+// The call's argument nodes give no value: `name()`, as
+// argument_nodes_give_no_values finds it.
 bool without_arguments(TREE_NODE* call) {
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes->count == 0) return true;
     TREE_NODE* only = nodes->head->node;
-    return nodes->count == 1 && only->is_empty_node() && only->eval_handler == EVAL_HANDLER::eval_empty_code &&
-           only->bracket_kind == BRACKET_KIND::PLAIN && argument_cache_depth(only) == 0;
+    return nodes->count == 1 && only->is_empty_node() && argument_nodes_give_no_values(*nodes);
 }
 
 // The one argument node of the call; null when it has another number.
@@ -127,11 +127,11 @@ bool note_str_call(const char* key) {
 // variable of a built-in type gives, read as a word by the row that runs
 // in place and that the call's site binds (IN_PLACE_METHOD::word): `s.int()`
 // of a plain decimal text, say. False, with nothing done, where the type
-// has no such row or it declines.
+// has no such row or it declines. The call is one without_arguments takes.
 bool in_place_method_word(TREE_NODE* call, OBJECT* receiver, long long& value) {
     TYPE_LETTER letter = lower_letter(receiver->type);
     if (!fast_paths_on || is_link_letter(receiver->type) || letter == TYPE_LETTER::INSTANCE) return false;
-    const IN_PLACE_METHOD* method = in_place_method(call, letter, IN_PLACE_FORM::VALUE);
+    const IN_PLACE_METHOD* method = in_place_method_of_no_values(call, letter, IN_PLACE_FORM::VALUE);
     // A method that only reads its receiver takes it in any mode.
     return method != nullptr && method->word != nullptr &&
            method->word(*method, CALL_ARG(receiver, PASS::VARIABLE, false), value);

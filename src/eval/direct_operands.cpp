@@ -101,7 +101,10 @@ SMALL_READ small_int_value_past_leaf(TREE_NODE* node, long long& value, const CA
     NODE_OP op = int_operator_of(node);
     if (op == NODE_OP::NONE) {
         if (!node->has_op(NODE_OP::MEMBER)) return SMALL_READ::NOT_IN_PLACE;
-        const OBJECT* leaf = member_element_int(node, context);
+        // A call on a variable (`t.int()`) reads no element: member_element_int
+        // declines its handler, unasked.
+        const OBJECT* leaf =
+            node->eval_handler == EVAL_HANDLER::eval_member_general ? nullptr : member_element_int(node, context);
         // The integers read a call no other way (int_leaf): a char of a
         // str, say, is then read at once by the chars.
         if (leaf == nullptr)

@@ -104,20 +104,23 @@ inline ROUTINE_RECORD* existing_routine_record(int number) {
                : nullptr;
 }
 
+// The entry `index` of a list of sites, or null beyond its end. Compared
+// in bytes: the count of the list would divide by the size of an entry on
+// every call.
+template <typename SITE>
+inline SITE* site_at(std::vector<SITE>& sites, std::size_t index) {
+    auto bytes = static_cast<std::size_t>(reinterpret_cast<const char*>(std::to_address(sites.end())) -
+                                          reinterpret_cast<const char*>(sites.data()));
+    return index * sizeof(SITE) < bytes ? sites.data() + index : nullptr;
+}
+
 // The memory of the call's site, or null while it remembers nothing. Inline:
 // every call that may run directly asks it, and most calls that do not.
 inline CALL_SITE_CACHE* remembered_site_memory(const TREE_NODE* call) {
     ROUTINE_RECORD* record = existing_routine_record(call->call_routine());
     if (record == nullptr || call->call_site() < 0) return nullptr;
-    // Compared in bytes: the count of the list would divide by the size of
-    // a site's memory on every call.
-    std::vector<CALL_SITE_CACHE>& sites = record->call_sites;
-    auto index = static_cast<std::size_t>(call->call_site());
-    auto bytes = static_cast<std::size_t>(reinterpret_cast<const char*>(std::to_address(sites.end())) -
-                                          reinterpret_cast<const char*>(sites.data()));
-    if (index * sizeof(CALL_SITE_CACHE) >= bytes) return nullptr;
-    CALL_SITE_CACHE* cache = sites.data() + index;
-    return cache->routine != nullptr ? cache : nullptr;
+    CALL_SITE_CACHE* cache = site_at(record->call_sites, static_cast<std::size_t>(call->call_site()));
+    return cache != nullptr && cache->routine != nullptr ? cache : nullptr;
 }
 
 // The built-in call site of the call while one was made for it, or null.
@@ -125,8 +128,7 @@ inline CALL_SITE_CACHE* remembered_site_memory(const TREE_NODE* call) {
 inline BUILTIN_CALL_SITE* existing_builtin_call_site(const TREE_NODE* call) {
     ROUTINE_RECORD* record = existing_routine_record(call->call_routine());
     if (record == nullptr || call->call_site() < 0) return nullptr;
-    auto index = static_cast<std::size_t>(call->call_site());
-    return index < record->builtin_sites.size() ? &record->builtin_sites[index] : nullptr;
+    return site_at(record->builtin_sites, static_cast<std::size_t>(call->call_site()));
 }
 
 // The call's entry in one of its routine's lists of sites (`sites`), made

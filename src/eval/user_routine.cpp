@@ -980,8 +980,6 @@ ROUTINE_PARTS* remembered_int_function(TREE_NODE* call, const CALL_ARG& receiver
                                                                                                           : nullptr;
 }
 
-namespace {
-
 // The call, and the routine that it entered with its variables. Kept in
 // the frame arena, so that the machine-stack frame that runs the body, once
 // per level of a recursion, holds a pointer to it and saves no registers.
@@ -1015,6 +1013,8 @@ struct DIRECT_ROUTINE {
     // the results are collected, as a routine's run (ROUTINE_RUN) has it.
     VALUE_HOLD hold;
 };
+
+namespace {
 
 // The word of the function's one output, when it is an int variable within
 // a word that nothing links to and that keeps no text, into `value`: what
@@ -1128,16 +1128,6 @@ public:
 
 private:
     DIRECT_ROUTINE* routine_;
-};
-
-// How a direct call went before its body: the record of the routine it
-// entered, or none, when it declined (nothing done) or ran on machine words
-// at once (`ran`), which needs no record. Two words, handed back in
-// registers, so that the callers keep nothing on the stack for it and hand
-// the record on as their last act.
-struct DIRECT_ENTRY {
-    DIRECT_ROUTINE* routine;
-    bool ran;
 };
 
 // The parts of the definition when its entry binds the one input parameter
@@ -1304,6 +1294,8 @@ void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT
                         false};
 }
 
+}  // namespace
+
 // The record of a direct call to the routine its site remembers, with the
 // routine's variables made and bound, released to the caller's guard. One
 // step from the site to the bound variables, out of line: the frame that
@@ -1312,7 +1304,7 @@ void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT
 // `cache`: the site's memory where the caller found it already.
 [[gnu::noinline]] DIRECT_ENTRY enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                                      const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word,
-                                                     CALL_SITE_CACHE* cache = nullptr) {
+                                                     CALL_SITE_CACHE* cache) {
     // A site that remembers nothing, or values of other types, declines
     // here, in site_int_value_routine or in remembered_linked_routine.
     // A caller that found the site's memory asked the fast paths and the
@@ -1356,6 +1348,8 @@ void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT
                         false};
 }
 
+namespace {
+
 // Takes over the record of the entered routine whose body has run: its
 // results, then its end. One step out of line after the body: the frame
 // that runs the body, once per level of a recursion, keeps none of this.
@@ -1363,6 +1357,8 @@ void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT
     DIRECT_ROUTINE_HELD<ROUTINE_END::IN_LINE> routine(finished);
     finish_direct_results(*routine);
 }
+
+}  // namespace
 
 // Takes over the record of the entered routine and runs it; true. Out of
 // line, and called last: the frame that stays on the stack while the body
@@ -1376,6 +1372,8 @@ void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT
     finish_direct_routine(held.release());
     return true;
 }
+
+namespace {
 
 // The record of a call of the function `split` (linked_function_parts) on
 // the receiver, with its one input made a reference to the operand at once,
@@ -1429,14 +1427,7 @@ bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explici
                          RESULT_LIST* results, WORD_RESULT* word) {
     // Declined before the entry's frame is made: the general path asks too.
     if (!fast_paths_on) return false;
-    DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, explicit_receiver, context, results, word);
-    if (entry.routine == nullptr) return entry.ran;
-    return run_entered_routine(entry.routine);
-}
-
-bool run_direct_call_at_site(CALL_SITE_CACHE& site, TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context,
-                             RESULT_LIST* results, WORD_RESULT* word) {
-    DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, true, context, results, word, &site);
+    DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, explicit_receiver, context, results, word, nullptr);
     if (entry.routine == nullptr) return entry.ran;
     return run_entered_routine(entry.routine);
 }
@@ -1459,7 +1450,7 @@ void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST&
         general(call, context, values);
         return;
     }
-    DIRECT_ENTRY entry = enter_direct_int_call(call, context, false, context, &values, nullptr);
+    DIRECT_ENTRY entry = enter_direct_int_call(call, context, false, context, &values, nullptr, nullptr);
     if (entry.routine != nullptr) {
         (void)run_entered_routine(entry.routine);
     } else if (!entry.ran) {

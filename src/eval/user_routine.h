@@ -143,12 +143,45 @@ void append_word_result(RESULT_LIST& results, long long word, bool held = false)
 [[nodiscard]] bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                        const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word = nullptr);
 
+// A direct call's record of the routine it entered, with the routine's
+// variables made and bound, whose body has not run yet; kept in the frame
+// arena.
+struct DIRECT_ROUTINE;
+
+// How a direct call went before its body: the record of the routine it
+// entered, or none, when it declined (nothing done) or ran on machine words
+// at once (`ran`), which needs no record. Two words, handed back in
+// registers, so that the callers keep nothing on the stack for it and hand
+// the record on as their last act.
+struct DIRECT_ENTRY {
+    DIRECT_ROUTINE* routine;
+    bool ran;
+};
+
+// The entry of run_direct_int_call: the record of the routine entered, for
+// run_entered_routine. `cache`: the site's memory where the caller found it
+// already (with the fast paths on), which is then not asked again. Out of
+// line: the frame that stays on the stack while the body runs, once per
+// level of a recursion, keeps none of this work.
+[[nodiscard]] DIRECT_ENTRY enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
+                                                 const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word,
+                                                 CALL_SITE_CACHE* cache);
+
+// Takes over the record of the entered routine and runs it, its results
+// collected and its variables ended; true.
+bool run_entered_routine(DIRECT_ROUTINE* entered);
+
 // run_direct_int_call for a call on an explicit receiver whose site's memory
 // `site` its caller found (remembered_site_memory) with the fast paths on,
 // which remembers a routine for a kind of values that a direct call takes:
 // the site, the switch and the call's argument node are not asked again.
-[[nodiscard]] bool run_direct_call_at_site(CALL_SITE_CACHE& site, TREE_NODE* call, const CALL_ARG& receiver,
-                                           const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word);
+// Inline: the caller's frame steps straight to the entry and the run.
+[[nodiscard]] inline bool run_direct_call_at_site(CALL_SITE_CACHE& site, TREE_NODE* call, const CALL_ARG& receiver,
+                                                  const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word) {
+    DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, true, context, results, word, &site);
+    if (entry.routine == nullptr) return entry.ran;
+    return run_entered_routine(entry.routine);
+}
 
 // The function call as run_direct_int_call runs it in `context` without
 // a receiver, when it runs on machine words at once: `value` gets its one

@@ -231,18 +231,18 @@ inline bool may_take_word(const OBJECT* variable) {
 }
 
 // The int of a method call read in place as a word, `v = s.int()`, read
-// as small_int_value reads such a call (an element read first), into an
-// int target that word_target lets take it and that nothing holds: what
-// the computed number would give it, without the number. False, with
-// nothing stored, where the computed number must take its place. Out of
-// line, like word_into_target.
+// as small_int_value reads such a call, into an int target that
+// word_target lets take it and that nothing holds: what the computed
+// number would give it, without the number. False, with nothing stored,
+// where the computed number must take its place. Out of line, like
+// word_into_target.
 [[gnu::noinline]] bool method_word_into_target(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context,
                                                const ASSIGNMENT_KIND& kind) {
     TREE_NODE* source = node->right;
     long long value;
+    // The handler is no element read's: member_element_int would decline.
     return source->eval_handler == EVAL_HANDLER::eval_member_general && target.object->type == TYPE_LETTER::INT &&
-           word_target(target) && member_element_int(source, context) == nullptr &&
-           direct_method_word(source, value, context) && !holds_held_value(target.object) &&
+           word_target(target) && direct_method_word(source, value, context) && !holds_held_value(target.object) &&
            word_stored(target.object, kind, value);
 }
 
@@ -325,6 +325,23 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
            source->int_word_value(value) && !holds_held_value(target.object) && word_stored(target.object, kind, value);
 }
 
+// An int into a plain `any` variable without a value (a function's `any`
+// output, say) that nothing links to and that is no hash key, as assign_one
+// takes it: no check of the general way can refuse it, and the copy of the
+// number is the whole of it. Such an `any` holds nothing a walk holds
+// (holds_held_value): no walk's hold to ask. A temporary goes the general
+// way, which may take its number over. False, with nothing done, for every
+// other pair.
+[[gnu::always_inline]] inline bool int_copied_into_empty_any(TREE_NODE* node, const CALL_ARG& target,
+                                                             const CALL_ARG& source, OPERATION operation) {
+    if (!fast_paths_on || operation != assign_value || target.mode != PASS::VARIABLE ||
+        target.object->type != TYPE_LETTER::ANY || target.object->links != nullptr || target.object->hash_key != 0 ||
+        source.owned || lower_letter(source.object->type) != TYPE_LETTER::INT)
+        return false;
+    if (const char* failure = target.object->assign_value(source.object)) refuse(node, failure);
+    return true;
+}
+
 // Whether assigned_from_direct_read serves the target at all: a variable
 // that holds a char, a str or a bool (no `any`, no link).
 bool read_directly_into(const OBJECT* target) {
@@ -350,7 +367,9 @@ bool read_directly_into(const OBJECT* target) {
         // would take the copy that the method hands out.
         if (target.object->type == TYPE_LETTER::ANY && operation == assign_value) {
             if (OBJECT* element = end_element_in_place(node->right, context)) {
-                assign_one(node, target, CALL_ARG(element, PASS::CONSTANT_RESULT, false), operation, operator_text);
+                CALL_ARG value(element, PASS::CONSTANT_RESULT, false);
+                if (!int_copied_into_empty_any(node, target, value, operation))
+                    assign_one(node, target, value, operation, operator_text);
                 return true;
             }
         }
@@ -1013,18 +1032,7 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         if (const char* failure = operation(target.object, source.object)) refuse(node, failure);
         return;
     }
-    // An int into a plain `any` variable without a value (a function's
-    // `any` output, say) that nothing links to and that is no hash key: no
-    // check of the general way can refuse it, and the copy of the number
-    // is the whole of it. A temporary goes the general way, which may take
-    // its number over.
-    if (fast_paths_on && operation == assign_value && target.mode == PASS::VARIABLE &&
-        target.object->type == TYPE_LETTER::ANY && target.object->links == nullptr && target.object->hash_key == 0 &&
-        !source.owned && lower_letter(source.object->type) == TYPE_LETTER::INT) {
-        check_not_iterated_value(node, target.object, "", message_text("zuw"));
-        if (const char* failure = operation(target.object, source.object)) refuse(node, failure);
-        return;
-    }
+    if (int_copied_into_empty_any(node, target, source, operation)) return;
     // The same into an element that `[]` hands out (`h[k] = n`, `c[i] += n`),
     // which no link leads to: its operation is the whole of it as well, with
     // the mark that the operation's target carries.

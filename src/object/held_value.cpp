@@ -79,25 +79,7 @@ namespace {
 
 }  // namespace
 
-namespace {
-
-// Whether an object of the letter can be or hold a held payload; false for
-// the scalars, the usual targets of the assignments that ask while a member
-// routine holds its receiver or a walk its value.
-bool letter_may_hold_held_value(TYPE_LETTER letter) {
-    switch (letter) {
-    case TYPE_LETTER::INT:
-    case TYPE_LETTER::BOOL:
-    case TYPE_LETTER::CHAR:
-    case TYPE_LETTER::REAL: return false;
-    default: return true;
-    }
-}
-
-}  // namespace
-
 bool holds_held_value_inside(OBJECT* object) {
-    if (!letter_may_hold_held_value(object->type)) return false;
     if (hold_count_of(object) != 0) return true;
     // Most objects asked about hold nothing: no walk, no allocation.
     if (!letter_may_hold_parts(lower_letter(object->type))) return false;

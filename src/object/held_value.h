@@ -31,10 +31,28 @@ inline int hold_count_of(const OBJECT* object) {
     const int* count = hold_counter_of(object);
     return count != nullptr ? *count : 0;
 }
-// Whether the object's payload, or a payload anywhere inside it, is held.
-// Links are not followed.
+// Whether an object of the letter can be or hold a held payload; false for
+// the scalars, held by an `any` or not, and for an `any` without a value (a
+// function's output before its result is given): the usual targets of the
+// assignments that ask while a member routine holds its receiver or a walk
+// its value, and the usual elements of a list that loses one meanwhile.
+// Inline: asked before the call of holds_held_value_inside.
+inline bool letter_may_hold_held_value(TYPE_LETTER letter) {
+    switch (lower_letter(letter)) {
+    case TYPE_LETTER::INT:
+    case TYPE_LETTER::BOOL:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::REAL:
+    case TYPE_LETTER::ANY: return false;
+    default: return true;
+    }
+}
+// Whether the object's payload, or a payload anywhere inside it, is held,
+// for an object whose letter may hold one. Links are not followed.
 bool holds_held_value_inside(OBJECT* object);
-inline bool holds_held_value(OBJECT* object) { return held_values != 0 && holds_held_value_inside(object); }
+inline bool holds_held_value(OBJECT* object) {
+    return held_values != 0 && letter_may_hold_held_value(object->type) && holds_held_value_inside(object);
+}
 // holds_held_value of a str with a value, which has no parts: the count of
 // its own payload (the test of every str append).
 bool str_payload_held(const OBJECT* text);

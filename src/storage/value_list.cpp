@@ -142,15 +142,26 @@ void VALUE_LIST::prepend_taken_scalar(OBJECT* source) {
     link_at_head(kept_as_it_is(new_taken_scalar_node(source)));
 }
 
-// Destroys an unlinked node through the release queue, so that a deeply
-// nested element does not recurse on the native stack.
+namespace {
+
+// Hands an unlinked node to the release queue, so that a deeply nested
+// element does not recurse on the native stack. Out of line: the usual node
+// dies alone.
+[[gnu::noinline]] void release_node_later(VALUE_LIST_NODE* node, bool keyed) {
+    RELEASE_BATCH batch;
+    release_later(node, keyed ? delete_keyed_node : delete_node);
+}
+
+}  // namespace
+
+// Destroys an unlinked node: at once where it dies alone, else through the
+// release queue.
 void VALUE_LIST::destroy(VALUE_LIST_NODE* node) {
     if (dies_alone(node, keyed)) {
         delete_alone(node, keyed);
         return;
     }
-    RELEASE_BATCH batch;
-    release_later(node, keyed ? delete_keyed_node : delete_node);
+    release_node_later(node, keyed);
 }
 
 void VALUE_LIST::refuse_removal(VALUE_LIST_NODE* node) const {
@@ -366,20 +377,6 @@ void VALUE_LIST::append_pair(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN
     assert(keyed);
     NESTING_GUARD guard;
     link_at_tail(&(new KEYED_LIST_NODE(key, key_mode, value, value_mode))->node);
-}
-
-OBJECT* VALUE_LIST::first() {
-    if (head == nullptr) return nullptr;
-    cursor = head;
-    cursor_index = 0;
-    return &head->value;
-}
-
-OBJECT* VALUE_LIST::last() {
-    if (tail == nullptr) return nullptr;
-    cursor = tail;
-    cursor_index = count - 1;
-    return &tail->value;
 }
 
 REFUSABLE<VALUE_LIST_NODE*> VALUE_LIST::node_at(int index) {

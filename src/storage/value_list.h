@@ -186,9 +186,20 @@ public:
     void append_nodes_of(VALUE_LIST* other);
     void prepend_nodes_of(VALUE_LIST* other);
 
-    // The value of the head (tail) node; the cursor moves there. Null when empty.
-    OBJECT* first();
-    OBJECT* last();
+    // The value of the head (tail) node; the cursor moves there. Null when
+    // empty. Inline: the reads of a list's ends ask them on every run.
+    OBJECT* first() {
+        if (head == nullptr) return nullptr;
+        cursor = head;
+        cursor_index = 0;
+        return &head->value;
+    }
+    OBJECT* last() {
+        if (tail == nullptr) return nullptr;
+        cursor = tail;
+        cursor_index = count - 1;
+        return &tail->value;
+    }
 
     // The value at the index, moving the cursor there; the index message
     // refuses an index outside 0 .. count - 1.

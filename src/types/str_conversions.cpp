@@ -19,31 +19,6 @@ bool text_is_integer(const STRING& text) { return text.is_integer(); }
 // like any other text that is no real.
 bool text_is_real(const STRING& text) { return text.is_real() && real_text_exponent_fits(text.text()); }
 
-bool plain_word_of_text(const STRING& text, long long& value) {
-    // One pass reads and checks the digits: the text of a number read from
-    // input is converted far more often than it fails.
-    const char* digit = text.text();
-    const char* end = digit + text.length();
-    bool negative = digit < end && *digit == '-';
-    if (negative) ++digit;
-    std::ptrdiff_t count = end - digit;
-    if (count == 0 || count > 18) return false;
-    // A leading zero is a spelling the int keeps, "0" itself aside.
-    if (*digit == '0') {
-        if (count != 1 || negative) return false;
-        value = 0;
-        return true;
-    }
-    long long magnitude = 0;
-    for (; digit < end; ++digit) {
-        auto figure = static_cast<unsigned>(static_cast<unsigned char>(*digit)) - unsigned{'0'};
-        if (figure > 9) return false;
-        magnitude = magnitude * 10 + static_cast<long long>(figure);
-    }
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
 CALL_ARG int_of_text(const STRING& text) {
     long long value;
     if (plain_word_of_text(text, value)) return CALL_ARG::of_int(value);

@@ -5,8 +5,10 @@
 // stream_members. Each unit gives its members as rows of the tables.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
+#include "base/string.h"
 #include "object/call_arg.h"
 #include "types/member_call.h"
 
@@ -32,8 +34,31 @@ CALL_ARG int_of_text(const STRING& text);
 // The value of a plain decimal text (is_plain_int_text) of up to 18
 // digits, which a machine word holds, as int_of_text gives it; false for
 // every other text: a longer one, or one whose own spelling the int keeps
-// ("+5", "007").
-bool plain_word_of_text(const STRING& text, long long& value);
+// ("+5", "007"). Inline: `s.int()` read in place reads it on every run.
+inline bool plain_word_of_text(const STRING& text, long long& value) {
+    // One pass reads and checks the digits: the text of a number read from
+    // input is converted far more often than it fails.
+    const char* digit = text.text();
+    const char* end = digit + text.length();
+    bool negative = digit < end && *digit == '-';
+    if (negative) ++digit;
+    std::ptrdiff_t count = end - digit;
+    if (count == 0 || count > 18) return false;
+    // A leading zero is a spelling the int keeps, "0" itself aside.
+    if (*digit == '0') {
+        if (count != 1 || negative) return false;
+        value = 0;
+        return true;
+    }
+    long long magnitude = 0;
+    for (; digit < end; ++digit) {
+        auto figure = static_cast<unsigned>(static_cast<unsigned char>(*digit)) - unsigned{'0'};
+        if (figure > 9) return false;
+        magnitude = magnitude * 10 + static_cast<long long>(figure);
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
 std::vector<MEMBER_METHOD> str_editing_rows();
 
 // The position that index n names in a text of `length` characters:
