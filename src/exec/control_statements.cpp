@@ -439,15 +439,24 @@ TREE_NODE* word_condition_of_while(TREE_NODE* node) {
 /*
  * The word comparison of a while's condition as its passes read it. A side
  * written as a literal is read once, before the first pass: a literal's
- * number never changes. The operator becomes the outcomes that it gives for
- * each order of the two sides, one bit each, so that a pass asks no switch.
+ * number never changes. A side that is a variable of the running code is
+ * found once as well, its object in the innermost running activation of
+ * its body: activations begin and end in nested order, so every pass finds
+ * that very activation innermost again, and a variable keeps its place
+ * while its activation lives; the object's value is read on each pass. The
+ * operator becomes the outcomes that it gives for each order of the two
+ * sides, one bit each, so that a pass asks no switch.
  */
 class WHILE_WORD_TEST {
 public:
     explicit WHILE_WORD_TEST(const TREE_NODE* node) : node_(node) {
-        if (node == nullptr || !node->right->number_node) return;
-        right_read_ = node->right->number_value->digits().word_value(right_);
+        if (node == nullptr) return;
         outcomes_ = comparison_outcomes(node->op);
+        left_object_ = variable_found_once(node->left);
+        if (node->right->number_node)
+            right_read_ = node->right->number_value->digits().word_value(right_);
+        else
+            right_object_ = variable_found_once(node->right);
     }
     WHILE_WORD_TEST(const WHILE_WORD_TEST&) = delete;
     WHILE_WORD_TEST& operator=(const WHILE_WORD_TEST&) = delete;
@@ -458,9 +467,19 @@ public:
     [[gnu::always_inline]] bool read(bool& outcome) const {
         long long left;
         if (watched_frames_held != 0 && !word_comparison_idle(node_)) return false;
-        if (!word_side_value(node_->left, left)) return false;
-        unsigned order = 1u + static_cast<unsigned>(left > right_) - static_cast<unsigned>(left < right_);
-        outcome = ((outcomes_ >> order) & 1u) != 0;
+        if (!side_value(node_->left, left_object_, left)) return false;
+        outcome = outcome_of(left, right_);
+        return true;
+    }
+    // word_comparison of the condition whose sides are both read on each
+    // pass.
+    [[gnu::always_inline]] bool read_both(bool& outcome) const {
+        long long left;
+        long long right;
+        if (watched_frames_held != 0 && !word_comparison_idle(node_)) return false;
+        if (!side_value(node_->left, left_object_, left) || !side_value(node_->right, right_object_, right))
+            return false;
+        outcome = outcome_of(left, right);
         return true;
     }
 
@@ -477,11 +496,28 @@ private:
         default: return 0b101;
         }
     }
+    [[gnu::always_inline]] bool outcome_of(long long left, long long right) const {
+        unsigned order = 1u + static_cast<unsigned>(left > right) - static_cast<unsigned>(left < right);
+        return ((outcomes_ >> order) & 1u) != 0;
+    }
+    // The object of a side that is a variable, as word_side_value finds it
+    // now; null for every other side, which is read by its node.
+    static OBJECT* variable_found_once(const TREE_NODE* side) {
+        if (side->number_node || side->text == nullptr) return nullptr;
+        return declared_variable_object(side->definition);
+    }
+    // word_side_value of the side, through its object where one was found.
+    [[gnu::always_inline]] static bool side_value(const TREE_NODE* side, OBJECT* object, long long& value) {
+        if (object != nullptr) return word_object_value(object, value);
+        return word_side_value(side, value);
+    }
 
     const TREE_NODE* node_;
     bool right_read_ = false;
     long long right_ = 0;
     unsigned outcomes_ = 0;
+    OBJECT* left_object_ = nullptr;
+    OBJECT* right_object_ = nullptr;
 };
 
 // The passes of a while while its condition holds: `read_in_place` reads
@@ -517,8 +553,7 @@ template <typename READER>
     if (test.right_read()) {
         run_while_passes(condition, context, passes, [&](bool& outcome) { return test.read(outcome); });
     } else if (word_condition != nullptr) {
-        run_while_passes(condition, context, passes,
-                         [&](bool& outcome) { return word_comparison(condition, outcome); });
+        run_while_passes(condition, context, passes, [&](bool& outcome) { return test.read_both(outcome); });
     } else {
         run_while_passes(condition, context, passes, [](bool&) { return false; });
     }
