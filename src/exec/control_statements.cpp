@@ -961,9 +961,64 @@ void TREE_NODE::stmt_if(const CALL_ARG& context) {
     execute(context);
 }
 
-// One handler per reader, written out, so that each binds its reader.
+namespace {
+
+// A side of a word comparison that is a literal, or a variable of the
+// running code holding its number in the object's word (an int, or the
+// alias of a walk's element), read as word_side_value reads it, without a
+// call; false, with nothing read, for every other side and value, which the
+// full reading then takes.
+[[gnu::always_inline]] inline bool leaf_word_at_once(const TREE_NODE* node, long long& value) {
+    if (node->number_node) return node->number_value->digits().word_value(value);
+    if (node->text == nullptr) return false;
+    const OBJECT* object = declared_variable_object(node->definition);
+    if (object == nullptr) return false;
+    if (object->type != TYPE_LETTER::INT) {
+        if (!is_alias_letter(object->type)) return false;
+        object = object->data.target;
+        if (!is_either_case_of(object->type, TYPE_LETTER::INT)) return false;
+    }
+    if (!object->holds_int_word()) return false;
+    value = object->int_word();
+    return true;
+}
+
+// The outcome of the comparison operator of a word comparison.
+[[gnu::always_inline]] inline bool words_compared(NODE_OP op, long long a, long long b) {
+    switch (op) {
+    case NODE_OP::LESS: return a < b;
+    case NODE_OP::GREATER: return a > b;
+    case NODE_OP::LESS_EQUAL: return a <= b;
+    case NODE_OP::GREATER_EQUAL: return a >= b;
+    case NODE_OP::EQUAL: return a == b;
+    default: return a != b;
+    }
+}
+
+[[gnu::noinline]] void run_word_comparison_if(TREE_NODE* node, const CALL_ARG& context) {
+    run_if_read_in_place<CONDITION_READER::WORD_COMPARISON>(node, context);
+}
+
+}  // namespace
+
+// One handler per reader, written out, so that each binds its reader. The
+// usual run of a word comparison, no watched node holding a frame and both
+// sides leaves that hold words, is read first without a call, so that it
+// keeps nothing of the machine's registers to restore; every other run is
+// read as the reader reads it.
 void TREE_NODE::stmt_if_word_comparison(const CALL_ARG& context) {
-    run_if_read_in_place<CONDITION_READER::WORD_COMPARISON>(this, context);
+    FIXED_NODE_LIST* nodes = left->argument_nodes();
+    if (watched_frames_held == 0 && nodes != nullptr) {
+        const TREE_NODE* condition = nodes->head->node;
+        long long a;
+        long long b;
+        if (leaf_word_at_once(condition->left, a) && leaf_word_at_once(condition->right, b)) {
+            TREE_NODE* branch = branch_of(nodes, words_compared(condition->op, a, b));
+            if (branch != nullptr) execute_statements(branch, context, true);
+            return;
+        }
+    }
+    run_word_comparison_if(this, context);
 }
 void TREE_NODE::stmt_if_word_logic(const CALL_ARG& context) {
     run_if_read_in_place<CONDITION_READER::WORD_LOGIC>(this, context);
