@@ -177,10 +177,14 @@ public:
     // Inline for a number kept in the object's word, the usual one, which
     // becomes the word of the new element: a loop that gathers numbers adds
     // one on every pass.
+    // Without a call where the pool has a node ready, so that the caller
+    // that adds as its last act saves no registers for it.
     void append_int(const OBJECT* source) {
         if (source->int_in_word() && !keyed && positions == nullptr) {
-            link_at_plain_tail(new_plain_word_node(source->data));
-            return;
+            if (void* place = small_pool_take_listed(sizeof(VALUE_LIST_NODE))) {
+                link_at_plain_tail(plain_word_node_in(place, source->data));
+                return;
+            }
         }
         append_int_past_word(source);
     }
@@ -264,7 +268,11 @@ private:
     VALUE_LIST_NODE* new_word_node(OBJECT::DATA word);
     // new_word_node of a list that is no hash bucket.
     static VALUE_LIST_NODE* new_plain_word_node(OBJECT::DATA word) {
-        VALUE_LIST_NODE* node = new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+        return plain_word_node_in(small_pool_take(sizeof(VALUE_LIST_NODE)), word);
+    }
+    // The same in storage taken from the pool for it.
+    static VALUE_LIST_NODE* plain_word_node_in(void* place, OBJECT::DATA word) {
+        VALUE_LIST_NODE* node = ::new (place) VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
         node->value.type = held_letter(TYPE_LETTER::INT);
         node->value.data = word;
         return node;
