@@ -999,26 +999,32 @@ namespace {
     run_if_read_in_place<CONDITION_READER::WORD_COMPARISON>(node, context);
 }
 
+// The branch (null: none) that the word comparison of an if chooses in its
+// usual run, no watched node holding a frame and both sides leaves that
+// hold words, read without a call; the if's own node, never a branch of
+// it, where it declines. Called once: an optimised build makes it part of
+// the handler, an unoptimised one keeps its room out of the handler's
+// frame, which a recursion through if keeps on the stack at every level.
+TREE_NODE* word_branch_at_once(TREE_NODE* node) {
+    FIXED_NODE_LIST* nodes = node->left->argument_nodes();
+    if (watched_frames_held != 0 || nodes == nullptr) return node;
+    const TREE_NODE* condition = nodes->head->node;
+    long long a;
+    long long b;
+    if (!leaf_word_at_once(condition->left, a) || !leaf_word_at_once(condition->right, b)) return node;
+    return branch_of(nodes, words_compared(condition->op, a, b));
+}
+
 }  // namespace
 
 // One handler per reader, written out, so that each binds its reader. The
-// usual run of a word comparison, no watched node holding a frame and both
-// sides leaves that hold words, is read first without a call, so that it
+// usual run of a word comparison is read first without a call, so that it
 // keeps nothing of the machine's registers to restore; every other run is
 // read as the reader reads it.
 void TREE_NODE::stmt_if_word_comparison(const CALL_ARG& context) {
-    FIXED_NODE_LIST* nodes = left->argument_nodes();
-    if (watched_frames_held == 0 && nodes != nullptr) {
-        const TREE_NODE* condition = nodes->head->node;
-        long long a;
-        long long b;
-        if (leaf_word_at_once(condition->left, a) && leaf_word_at_once(condition->right, b)) {
-            TREE_NODE* branch = branch_of(nodes, words_compared(condition->op, a, b));
-            if (branch != nullptr) execute_statements(branch, context, true);
-            return;
-        }
-    }
-    run_word_comparison_if(this, context);
+    TREE_NODE* branch = word_branch_at_once(this);
+    if (branch == this) return run_word_comparison_if(this, context);
+    if (branch != nullptr) execute_statements(branch, context, true);
 }
 void TREE_NODE::stmt_if_word_logic(const CALL_ARG& context) {
     run_if_read_in_place<CONDITION_READER::WORD_LOGIC>(this, context);
