@@ -138,6 +138,25 @@ inline void* small_pool_take(std::size_t size) {
     return ::operator new(size);
 }
 
+// A block of the size from the thread's list of its class, without a call;
+// null when the list is empty (or the pool steps aside), where the caller
+// takes one the usual way. For a caller whose usual run makes no call at
+// all, and so saves no registers.
+inline void* small_pool_take_listed(std::size_t size) {
+#ifndef ZELNO_POOL_OFF
+    if (size <= SMALL_POOL_LIMIT) {
+        std::size_t index = small_pool_class(size);
+        if (SMALL_POOL_BLOCK* block = small_pool_lists[index]) {
+            small_pool_lists[index] = block->next;
+            return block;
+        }
+    }
+#else
+    static_cast<void>(size);
+#endif
+    return nullptr;
+}
+
 inline void small_pool_give(void* block, std::size_t size) noexcept {
     if (block == nullptr) return;
 #ifndef ZELNO_POOL_OFF

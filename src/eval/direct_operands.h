@@ -250,11 +250,9 @@ bool is_word_comparand(const TREE_NODE* node);
 // `any` holding one.
 [[gnu::noinline]] bool linked_word_leaf_value(OBJECT* object, long long& value);
 
-// The number of a variable of a word operand, as a machine word.
-[[gnu::always_inline]] inline bool word_variable_value(const TREE_NODE* node, long long& value) {
-    // An unbuilt instance holds no int either: the general way builds it.
-    OBJECT* object = declared_variable_object(node->definition);
-    if (object == nullptr) return false;
+// The number of the object of a variable of a word operand (its slot in
+// the running activation), as a machine word.
+[[gnu::always_inline]] inline bool word_object_value(OBJECT* object, long long& value) {
     // An int variable, the usual leaf, is no link to follow; word_value
     // refuses a number without a value. The variable of a walk of ints is
     // an alias of the element, one step away.
@@ -264,6 +262,14 @@ bool is_word_comparand(const TREE_NODE* node);
         object = object->data.target;
     }
     return object->has_int_payload() && object->int_word_value(value);
+}
+
+// The number of a variable of a word operand, as a machine word.
+[[gnu::always_inline]] inline bool word_variable_value(const TREE_NODE* node, long long& value) {
+    // An unbuilt instance holds no int either: the general way builds it.
+    OBJECT* object = declared_variable_object(node->definition);
+    if (object == nullptr) return false;
+    return word_object_value(object, value);
 }
 
 // The number of a literal or a variable of a word operand, as a machine

@@ -1,6 +1,8 @@
 // The assignment statements = @ $ ~ ? += -= *= /= %= ^=. Both sides may be
 // ','-lists: their values are paired one by one in order, across operand
 // boundaries, and values left over on either side are dropped.
+#include <climits>
+
 #include "base/error.h"
 #include "base/fast_paths.h"
 #include "base/messages.h"
@@ -1256,9 +1258,19 @@ template <NODE_OP op>
     long long value;
     long long result;
     if (target->holds_int_word()) {
-        if (!plain_word_leaf_value(node->right, value) || !small_operation(op, target->int_word(), value, result) ||
-            !OBJECT::fits_int_word(result))
+        if (!plain_word_leaf_value(node->right, value)) return false;
+        if constexpr (op == NODE_OP::PLUS || op == NODE_OP::MINUS) {
+            // The target's word lies below INT_WORD_LIMIT and the value read
+            // within SMALL_INT_LIMIT: the sum or difference cannot leave the
+            // machine word, and one that fits the target's word lies within
+            // SMALL_INT_LIMIT, where small_operation would have kept it.
+            static_assert(OBJECT::INT_WORD_LIMIT <= SMALL_INT_LIMIT &&
+                          OBJECT::INT_WORD_LIMIT <= LLONG_MAX - SMALL_INT_LIMIT);
+            result = op == NODE_OP::PLUS ? target->int_word() + value : target->int_word() - value;
+        } else if (!small_operation(op, target->int_word(), value, result)) {
             return false;
+        }
+        if (!OBJECT::fits_int_word(result)) return false;
         target->set_int_word(result);
         return true;
     }

@@ -439,15 +439,24 @@ TREE_NODE* word_condition_of_while(TREE_NODE* node) {
 /*
  * The word comparison of a while's condition as its passes read it. A side
  * written as a literal is read once, before the first pass: a literal's
- * number never changes. The operator becomes the outcomes that it gives for
- * each order of the two sides, one bit each, so that a pass asks no switch.
+ * number never changes. A side that is a variable of the running code is
+ * found once as well, its object in the innermost running activation of
+ * its body: activations begin and end in nested order, so every pass finds
+ * that very activation innermost again, and a variable keeps its place
+ * while its activation lives; the object's value is read on each pass. The
+ * operator becomes the outcomes that it gives for each order of the two
+ * sides, one bit each, so that a pass asks no switch.
  */
 class WHILE_WORD_TEST {
 public:
     explicit WHILE_WORD_TEST(const TREE_NODE* node) : node_(node) {
-        if (node == nullptr || !node->right->number_node) return;
-        right_read_ = node->right->number_value->digits().word_value(right_);
+        if (node == nullptr) return;
         outcomes_ = comparison_outcomes(node->op);
+        left_object_ = variable_found_once(node->left);
+        if (node->right->number_node)
+            right_read_ = node->right->number_value->digits().word_value(right_);
+        else
+            right_object_ = variable_found_once(node->right);
     }
     WHILE_WORD_TEST(const WHILE_WORD_TEST&) = delete;
     WHILE_WORD_TEST& operator=(const WHILE_WORD_TEST&) = delete;
@@ -458,9 +467,19 @@ public:
     [[gnu::always_inline]] bool read(bool& outcome) const {
         long long left;
         if (watched_frames_held != 0 && !word_comparison_idle(node_)) return false;
-        if (!word_side_value(node_->left, left)) return false;
-        unsigned order = 1u + static_cast<unsigned>(left > right_) - static_cast<unsigned>(left < right_);
-        outcome = ((outcomes_ >> order) & 1u) != 0;
+        if (!side_value(node_->left, left_object_, left)) return false;
+        outcome = outcome_of(left, right_);
+        return true;
+    }
+    // word_comparison of the condition whose sides are both read on each
+    // pass.
+    [[gnu::always_inline]] bool read_both(bool& outcome) const {
+        long long left;
+        long long right;
+        if (watched_frames_held != 0 && !word_comparison_idle(node_)) return false;
+        if (!side_value(node_->left, left_object_, left) || !side_value(node_->right, right_object_, right))
+            return false;
+        outcome = outcome_of(left, right);
         return true;
     }
 
@@ -477,11 +496,28 @@ private:
         default: return 0b101;
         }
     }
+    [[gnu::always_inline]] bool outcome_of(long long left, long long right) const {
+        unsigned order = 1u + static_cast<unsigned>(left > right) - static_cast<unsigned>(left < right);
+        return ((outcomes_ >> order) & 1u) != 0;
+    }
+    // The object of a side that is a variable, as word_side_value finds it
+    // now; null for every other side, which is read by its node.
+    static OBJECT* variable_found_once(const TREE_NODE* side) {
+        if (side->number_node || side->text == nullptr) return nullptr;
+        return declared_variable_object(side->definition);
+    }
+    // word_side_value of the side, through its object where one was found.
+    [[gnu::always_inline]] static bool side_value(const TREE_NODE* side, OBJECT* object, long long& value) {
+        if (object != nullptr) return word_object_value(object, value);
+        return word_side_value(side, value);
+    }
 
     const TREE_NODE* node_;
     bool right_read_ = false;
     long long right_ = 0;
     unsigned outcomes_ = 0;
+    OBJECT* left_object_ = nullptr;
+    OBJECT* right_object_ = nullptr;
 };
 
 // The passes of a while while its condition holds: `read_in_place` reads
@@ -517,8 +553,7 @@ template <typename READER>
     if (test.right_read()) {
         run_while_passes(condition, context, passes, [&](bool& outcome) { return test.read(outcome); });
     } else if (word_condition != nullptr) {
-        run_while_passes(condition, context, passes,
-                         [&](bool& outcome) { return word_comparison(condition, outcome); });
+        run_while_passes(condition, context, passes, [&](bool& outcome) { return test.read_both(outcome); });
     } else {
         run_while_passes(condition, context, passes, [](bool&) { return false; });
     }
@@ -926,9 +961,70 @@ void TREE_NODE::stmt_if(const CALL_ARG& context) {
     execute(context);
 }
 
-// One handler per reader, written out, so that each binds its reader.
+namespace {
+
+// A side of a word comparison that is a literal, or a variable of the
+// running code holding its number in the object's word (an int, or the
+// alias of a walk's element), read as word_side_value reads it, without a
+// call; false, with nothing read, for every other side and value, which the
+// full reading then takes.
+[[gnu::always_inline]] inline bool leaf_word_at_once(const TREE_NODE* node, long long& value) {
+    if (node->number_node) return node->number_value->digits().word_value(value);
+    if (node->text == nullptr) return false;
+    const OBJECT* object = declared_variable_object(node->definition);
+    if (object == nullptr) return false;
+    if (object->type != TYPE_LETTER::INT) {
+        if (!is_alias_letter(object->type)) return false;
+        object = object->data.target;
+        if (!is_either_case_of(object->type, TYPE_LETTER::INT)) return false;
+    }
+    if (!object->holds_int_word()) return false;
+    value = object->int_word();
+    return true;
+}
+
+// The outcome of the comparison operator of a word comparison.
+[[gnu::always_inline]] inline bool words_compared(NODE_OP op, long long a, long long b) {
+    switch (op) {
+    case NODE_OP::LESS: return a < b;
+    case NODE_OP::GREATER: return a > b;
+    case NODE_OP::LESS_EQUAL: return a <= b;
+    case NODE_OP::GREATER_EQUAL: return a >= b;
+    case NODE_OP::EQUAL: return a == b;
+    default: return a != b;
+    }
+}
+
+[[gnu::noinline]] void run_word_comparison_if(TREE_NODE* node, const CALL_ARG& context) {
+    run_if_read_in_place<CONDITION_READER::WORD_COMPARISON>(node, context);
+}
+
+// The branch (null: none) that the word comparison of an if chooses in its
+// usual run, no watched node holding a frame and both sides leaves that
+// hold words, read without a call; the if's own node, never a branch of
+// it, where it declines. Called once: an optimised build makes it part of
+// the handler, an unoptimised one keeps its room out of the handler's
+// frame, which a recursion through if keeps on the stack at every level.
+TREE_NODE* word_branch_at_once(TREE_NODE* node) {
+    FIXED_NODE_LIST* nodes = node->left->argument_nodes();
+    if (watched_frames_held != 0 || nodes == nullptr) return node;
+    const TREE_NODE* condition = nodes->head->node;
+    long long a;
+    long long b;
+    if (!leaf_word_at_once(condition->left, a) || !leaf_word_at_once(condition->right, b)) return node;
+    return branch_of(nodes, words_compared(condition->op, a, b));
+}
+
+}  // namespace
+
+// One handler per reader, written out, so that each binds its reader. The
+// usual run of a word comparison is read first without a call, so that it
+// keeps nothing of the machine's registers to restore; every other run is
+// read as the reader reads it.
 void TREE_NODE::stmt_if_word_comparison(const CALL_ARG& context) {
-    run_if_read_in_place<CONDITION_READER::WORD_COMPARISON>(this, context);
+    TREE_NODE* branch = word_branch_at_once(this);
+    if (branch == this) return run_word_comparison_if(this, context);
+    if (branch != nullptr) execute_statements(branch, context, true);
 }
 void TREE_NODE::stmt_if_word_logic(const CALL_ARG& context) {
     run_if_read_in_place<CONDITION_READER::WORD_LOGIC>(this, context);

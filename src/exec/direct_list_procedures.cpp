@@ -264,6 +264,13 @@ namespace {
 // The value node of a statement of the form.
 TREE_NODE* value_node_of(const TREE_NODE* statement) { return argument_nodes_of(statement->right->left)->head->node; }
 
+// The same once the argument nodes are built, as a run of the statement
+// leaves them; null before.
+TREE_NODE* built_value_node_of(const TREE_NODE* statement) {
+    FIXED_NODE_LIST* nodes = statement->right->left->argument_nodes();
+    return nodes != nullptr ? nodes->head->node : nullptr;
+}
+
 }  // namespace
 
 void watch_list_value_nodes(TREE_NODE* statement) {
@@ -297,7 +304,9 @@ namespace {
     if (receiver == nullptr || !list_changeable_now(receiver)) return false;
     PASS mode = variable_pass_mode(statement->left->definition, receiver);
     if (mode != PASS::VARIABLE && mode != PASS::VARIABLE_MEMBER) return false;
-    OBJECT* value = running_code_variable(value_node_of(statement));
+    TREE_NODE* value_node = built_value_node_of(statement);
+    if (value_node == nullptr) return false;
+    OBJECT* value = running_code_variable(value_node);
     if (value == nullptr) return false;
     value = value->follow_alias_chain();
     if (!holds_plain_int(value) || !NESTING_GUARD::has_room(2)) return false;
@@ -332,14 +341,26 @@ namespace {
     return stored_int_added(receiver->data.list, end, value, context);
 }
 
+namespace {
+
+// Every other run of the statement: the values as list_value_added takes
+// them, else the general way. Out of line: the usual run, an int variable
+// added, then keeps nothing of the machine's registers to restore.
+template <LIST_END end>
+[[gnu::noinline]] void list_value_added_or_general(TREE_NODE* statement, const CALL_ARG& context) {
+    if (!list_value_added(statement, end, context)) statement->stmt_member_general(context);
+}
+
+}  // namespace
+
 // The handlers of the statements of the form, here beside the way they
 // take first, which each runs without a call of its own.
 void TREE_NODE::stmt_list_append(const CALL_ARG& context) {
     if (int_variable_added(this, LIST_END::BACK)) return;
-    if (!list_value_added(this, LIST_END::BACK, context)) stmt_member_general(context);
+    list_value_added_or_general<LIST_END::BACK>(this, context);
 }
 
 void TREE_NODE::stmt_list_prepend(const CALL_ARG& context) {
     if (int_variable_added(this, LIST_END::FRONT)) return;
-    if (!list_value_added(this, LIST_END::FRONT, context)) stmt_member_general(context);
+    list_value_added_or_general<LIST_END::FRONT>(this, context);
 }

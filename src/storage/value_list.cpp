@@ -260,8 +260,8 @@ VALUE_LIST_NODE* VALUE_LIST::new_int_node(const OBJECT* source) {
 
 // A node whose number lives in its word: one block.
 VALUE_LIST_NODE* VALUE_LIST::new_word_node(OBJECT::DATA word) {
-    VALUE_LIST_NODE* node =
-        keyed ? &(new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{}))->node : new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+    if (!keyed) return new_plain_word_node(word);
+    VALUE_LIST_NODE* node = &(new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{}))->node;
     node->value.type = held_letter(TYPE_LETTER::INT);
     node->value.data = word;
     return node;
@@ -301,7 +301,7 @@ void VALUE_LIST::append_int(const BIG_INT& number) { link_at_tail(new_int_node(n
 
 void VALUE_LIST::prepend_int(const BIG_INT& number) { link_at_head(new_int_node(number)); }
 
-void VALUE_LIST::append_int(const OBJECT* source) { link_at_tail(new_int_node(source)); }
+void VALUE_LIST::append_int_past_word(const OBJECT* source) { link_at_tail(new_int_node(source)); }
 
 void VALUE_LIST::prepend_int(const OBJECT* source) { link_at_head(new_int_node(source)); }
 

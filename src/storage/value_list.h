@@ -174,7 +174,20 @@ public:
     // The same for the number of a plain int object (with a value) and for
     // a machine word: a number kept in a word goes into the new node's
     // word as it is, without a BIG_INT made to carry it there.
-    void append_int(const OBJECT* source);
+    // Inline for a number kept in the object's word, the usual one, which
+    // becomes the word of the new element: a loop that gathers numbers adds
+    // one on every pass.
+    // Without a call where the pool has a node ready, so that the caller
+    // that adds as its last act saves no registers for it.
+    void append_int(const OBJECT* source) {
+        if (source->int_in_word() && !keyed && positions == nullptr) {
+            if (void* place = small_pool_take_listed(sizeof(VALUE_LIST_NODE))) {
+                link_at_plain_tail(plain_word_node_in(place, source->data));
+                return;
+            }
+        }
+        append_int_past_word(source);
+    }
     void prepend_int(const OBJECT* source);
     void append_int(long long word);
     void prepend_int(long long word);
@@ -264,12 +277,38 @@ private:
     VALUE_LIST_NODE* new_int_node(const OBJECT* source);
     VALUE_LIST_NODE* new_int_node(long long word);
     VALUE_LIST_NODE* new_word_node(OBJECT::DATA word);
+    // new_word_node of a list that is no hash bucket.
+    static VALUE_LIST_NODE* new_plain_word_node(OBJECT::DATA word) {
+        return plain_word_node_in(small_pool_take(sizeof(VALUE_LIST_NODE)), word);
+    }
+    // The same in storage taken from the pool for it.
+    static VALUE_LIST_NODE* plain_word_node_in(void* place, OBJECT::DATA word) {
+        VALUE_LIST_NODE* node = ::new (place) VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+        node->value.type = held_letter(TYPE_LETTER::INT);
+        node->value.data = word;
+        return node;
+    }
+    // append_int of every other source.
+    void append_int_past_word(const OBJECT* source);
     VALUE_LIST_NODE* detach_nodes();
     // Empties the list's fields and its index without touching the nodes.
     void forget_nodes();
     void destroy(VALUE_LIST_NODE* node);
     void link_at_tail(VALUE_LIST_NODE* node);
     void link_at_head(VALUE_LIST_NODE* node);
+    // link_at_tail of a list without a position index to extend.
+    void link_at_plain_tail(VALUE_LIST_NODE* node) {
+        copy_proof.note_new_part();
+        node->previous = tail;
+        node->next = nullptr;
+        if (tail != nullptr) {
+            tail->next = node;
+        } else {
+            head = node;
+        }
+        tail = node;
+        ++count;
+    }
     REFUSABLE<VALUE_LIST_NODE*> node_at(int index);
     VALUE_LIST_NODE* walk_to(int index);
     void forget_positions_from(int position);
