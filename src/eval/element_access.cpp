@@ -11,10 +11,10 @@
 #include "eval/direct_operands.h"
 #include "eval/eval_dispatch.h"
 #include "eval/member_operator.h"
-#include "front/literal_values.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
+#include "number/big_real.h"
 #include "object/held_value.h"
 #include "object/object.h"
 #include "object/object_operators.h"
@@ -1200,7 +1200,7 @@ namespace {
 // of a value that is no truth, which is out of line itself.
 [[gnu::always_inline]] inline ELEMENT_WORD kept_leaf_word(TREE_NODE* value, const CALL_ARG& context) {
     if (value->number_node)
-        return literal_is_integer(*value->number_value) ? inline_number_word(value->number_value->digits()) : 0;
+        return value->number_value->scale == 0 ? inline_number_word(value->number_value->digits()) : 0;
     if (value->eval_handler != EVAL_HANDLER::eval_variable) return 0;
     OBJECT* variable = declared_node_object(value, value->definition, context);
     return variable != nullptr ? inline_word_of(variable->follow_alias_chain()) : 0;
