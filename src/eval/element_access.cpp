@@ -14,6 +14,7 @@
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
+#include "number/big_real.h"
 #include "object/held_value.h"
 #include "object/object.h"
 #include "object/object_operators.h"
@@ -1192,12 +1193,14 @@ namespace {
     return target->data.array;
 }
 
-// The word that keeps the value of a value node that is a number literal
+// The word that keeps the value of a value node that is an int literal
 // or a plain variable (through its aliases) as an element; 0 for every
-// other node and value. Asked only by the store of a value that is no
-// truth, which is out of line itself.
+// other node and value. A literal with fraction digits is a real, which no
+// word keeps: its digits alone are another number. Asked only by the store
+// of a value that is no truth, which is out of line itself.
 [[gnu::always_inline]] inline ELEMENT_WORD kept_leaf_word(TREE_NODE* value, const CALL_ARG& context) {
-    if (value->number_node) return inline_number_word(value->number_value->digits());
+    if (value->number_node)
+        return value->number_value->scale == 0 ? inline_number_word(value->number_value->digits()) : 0;
     if (value->eval_handler != EVAL_HANDLER::eval_variable) return 0;
     OBJECT* variable = declared_node_object(value, value->definition, context);
     return variable != nullptr ? inline_word_of(variable->follow_alias_chain()) : 0;
