@@ -124,20 +124,6 @@ void small_pool_give_apart(void* block, std::size_t size_class) noexcept;
 // storage ran out and a large value was freed, not for every release.
 std::size_t small_pool_trim();
 
-inline void* small_pool_take(std::size_t size) {
-#ifndef ZELNO_POOL_OFF
-    if (size <= SMALL_POOL_LIMIT) {
-        std::size_t index = small_pool_class(size);
-        if (SMALL_POOL_BLOCK* block = small_pool_lists[index]) {
-            small_pool_lists[index] = block->next;
-            return block;
-        }
-        return small_pool_fresh(index);
-    }
-#endif
-    return ::operator new(size);
-}
-
 // A block of the size from the thread's list of its class, without a call;
 // null when the list is empty (or the pool steps aside), where the caller
 // takes one the usual way. For a caller whose usual run makes no call at
@@ -155,6 +141,16 @@ inline void* small_pool_take_listed(std::size_t size) {
     static_cast<void>(size);
 #endif
     return nullptr;
+}
+
+inline void* small_pool_take(std::size_t size) {
+#ifndef ZELNO_POOL_OFF
+    if (size <= SMALL_POOL_LIMIT) {
+        if (void* block = small_pool_take_listed(size)) return block;
+        return small_pool_fresh(small_pool_class(size));
+    }
+#endif
+    return ::operator new(size);
 }
 
 inline void small_pool_give(void* block, std::size_t size) noexcept {

@@ -173,16 +173,7 @@ void VALUE_LIST::refuse_removal(VALUE_LIST_NODE* node) const {
 VALUE_LIST::~VALUE_LIST() { clear(); }
 
 void VALUE_LIST::link_at_tail(VALUE_LIST_NODE* node) {
-    copy_proof.note_new_part();
-    node->previous = tail;
-    node->next = nullptr;
-    if (tail != nullptr) {
-        tail->next = node;
-    } else {
-        head = node;
-    }
-    tail = node;
-    ++count;
+    link_at_plain_tail(node);
     if (positions != nullptr && positions->known() == count - 1) positions->extend(node);
 }
 
