@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "base/error.h"
@@ -183,6 +184,9 @@ struct BODY_PLAN {
 
 // The plans of the bodies that ran, by frame number.
 std::vector<BODY_PLAN> body_plans;
+// frame_shapes keeps a pointer into each plan's variables: the table may
+// grow only by moving the plans, which keeps their lists where they are.
+static_assert(std::is_nothrow_move_constructible_v<BODY_PLAN>, "a plan's variables stay put when the table grows");
 
 // The declaration that a block variable's name belongs to: a blank-operator
 // declaration, or a parameter declaration ":$" of a routine head.
