@@ -24,6 +24,13 @@
 #include "object/type_id.h"
 #include "object/code_value.h"
 
+SMALL_TYPE_ANSWER latest_small_type;
+
+bool small_instance_looked_up(OBJECT* instance) {
+    latest_small_type = SMALL_TYPE_ANSWER{instance->data.instance->type, is_simple_type(instance, true)};
+    return latest_small_type.small;
+}
+
 namespace {
 
 [[noreturn]] void refuse(TREE_NODE* node, const char* text) {
@@ -51,24 +58,9 @@ void tie_code_to_context(OBJECT* code, const CALL_ARG& context) {
     set_code_context(value->data.code, context);
 }
 
-// The latest user type asked whether it is a small type, with the answer:
-// the calls of a routine ask of one type again and again.
-struct SMALL_TYPE_ANSWER {
-    const TREE_NODE* type = nullptr;
-    bool small = false;
-};
-SMALL_TYPE_ANSWER latest_small_type;
-
 void forget_small_type() { latest_small_type = SMALL_TYPE_ANSWER{}; }
 
 RUN_RESET small_type_at_end_of_run(forget_small_type);
-
-// Asked of an instance that has a type.
-bool is_small_instance(OBJECT* instance) {
-    const TREE_NODE* type = instance->data.instance->type;
-    if (type != latest_small_type.type) latest_small_type = SMALL_TYPE_ANSWER{type, is_simple_type(instance, true)};
-    return latest_small_type.small;
-}
 
 // is_simple_type of a held value; an instance of a user type, the usual
 // value that the answer matters for, is asked by its type as above.

@@ -5,7 +5,11 @@
 // output parameters become the values that the call yields.
 #pragma once
 
+#include "base/fast_paths.h"
+#include "eval/read_only_routines.h"
 #include "object/call_arg.h"
+#include "object/instance.h"
+#include "object/object.h"
 
 enum class LINK_LISTING : char;  // eval/activation_frames.h
 enum class TYPE_LETTER : char;   // the type letter of an object (object/object.h)
@@ -67,6 +71,37 @@ bool is_linked_container_letter(TYPE_LETTER letter);
 
 // The same for a call whose first value, `value`, is read in place.
 OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NODE* definition, LINK_LISTING& listing);
+
+// The latest user type asked whether its instances are simple values
+// (is_simple_type), with the answer: the calls of a routine ask of one type
+// again and again.
+struct SMALL_TYPE_ANSWER {
+    const TREE_NODE* type = nullptr;
+    bool small = false;
+};
+extern SMALL_TYPE_ANSWER latest_small_type;
+
+// is_small_instance for a type other than the latest one asked.
+bool small_instance_looked_up(OBJECT* instance);
+
+// Whether the instance, which has a type, is a simple value of a small type.
+inline bool is_small_instance(OBJECT* instance) {
+    if (instance->data.instance->type == latest_small_type.type) return latest_small_type.small;
+    return small_instance_looked_up(instance);
+}
+
+// parameter_link_of for the operand of an operator of a user type, which
+// both its callers hand on as the object at the end of its alias chain, as
+// a constant, not owned: the instance of the type the parameter is made an
+// unlisted reference to, as the binding would make it, or null. Inline: a
+// sort asks it of every pair.
+inline OBJECT* operand_link_of(OBJECT* operand, const TREE_NODE* type, TREE_NODE* definition) {
+    if (!fast_paths_on || lower_letter(operand->type) != TYPE_LETTER::INSTANCE) return nullptr;
+    const INSTANCE_HEADER* header = operand->data.instance;
+    if (header->unbuilt || header->type == nullptr || header->type != type || is_small_instance(operand))
+        return nullptr;
+    return routine_is_read_only(definition) ? operand : nullptr;
+}
 
 // Appends one owned value per output parameter (per element of an `args`
 // result) to the result list: a constant result, or a link result for a

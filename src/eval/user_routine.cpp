@@ -1377,19 +1377,18 @@ namespace {
 
 // The record of a call of the function `split` (linked_function_parts) on
 // the receiver, with its one input made a reference to the operand at once,
-// as the binding would make it (parameter_link_of); null, with nothing done,
+// as the binding would make it (operand_link_of); null, with nothing done,
 // where the binding must run. Out of line: the frame that runs the body
 // keeps none of this work.
 [[gnu::noinline]] DIRECT_ROUTINE* enter_linked_operator(TREE_NODE* definition, ROUTINE_PARTS& split, TREE_NODE* call,
                                                         const CALL_ARG& receiver, const CALL_ARG& operand,
                                                         RESULT_LIST* results) {
-    LINK_LISTING listing = LINK_LISTING::LISTED;
-    OBJECT* target = parameter_link_of(operand, split.entry.linked_type, definition, listing);
+    OBJECT* target = operand_link_of(operand.object, split.entry.linked_type, definition);
     if (target == nullptr) return nullptr;
     OBJECT* held = receiver.object->follow_alias_chain_then_reference();
     BODY_ACTIVATION variables;
     void* room = variables.enter_linked_with_room(definition->left, sizeof(DIRECT_ROUTINE), split.entry.linked_slot,
-                                                  target, listing);
+                                                  target, LINK_LISTING::UNLISTED);
     return made_direct_routine(room, variables, call, receiver, held, results, nullptr, definition, &split);
 }
 

@@ -84,7 +84,7 @@ enum class OPERATOR_RUN : unsigned char { DECLINED, TRUTH_READ, RESULTS_MADE };
 // constant input, read as its alias chain ends): its parameter made the
 // reference to the operand at once, without the argument records and the
 // search. Declined, with nothing done, where the operand is not such an
-// instance (parameter_link_of).
+// instance (operand_link_of).
 [[nodiscard]] OPERATOR_RUN run_linked_operator(TREE_NODE* definition, ROUTINE_PARTS& split, TREE_NODE* call,
                                                const CALL_ARG& receiver, const CALL_ARG& operand, RESULT_LIST& results,
                                                bool& truth);
