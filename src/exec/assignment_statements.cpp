@@ -500,8 +500,6 @@ bool may_run_as_direct_call(const TREE_NODE* source) {
     // An exception that the call left pending ends the statement, nothing
     // of it done (evaluate_side).
     if (execution.pending_throw != before) return true;
-    OPERATION operation = kind.operation;
-    const char* operator_text = node_op_spelling(kind.op);
     CALL_ARG target;
     if (variable_or_member_in_place(node->left, context, target)) {
         if (word.taken && word_result_stored(target, kind, word.value)) return true;
@@ -510,7 +508,7 @@ bool may_run_as_direct_call(const TREE_NODE* source) {
         const CALL_ARG& result = values.list.head->item;
         if (result.object->type == held_letter(TYPE_LETTER::INT) && any_int_result_taken(node, target, result, kind))
             return true;
-        assign_one(node, target, result, operation, operator_text);
+        assign_one(node, target, result, kind.operation, node_op_spelling(kind.op));
         return true;
     }
     if (word.taken) append_word_result(values.list, word.value, word.held);
@@ -518,7 +516,7 @@ bool may_run_as_direct_call(const TREE_NODE* source) {
     // is evaluated the general way, with its messages.
     OWNED_VALUES targets(node->left, context);
     if (values.list.head != nullptr && targets.list->head != nullptr)
-        assign_one(node, targets.list->head->item, values.list.head->item, operation, operator_text);
+        assign_one(node, targets.list->head->item, values.list.head->item, kind.operation, node_op_spelling(kind.op));
     return true;
 }
 
