@@ -989,7 +989,6 @@ struct DIRECT_ROUTINE {
     DIRECT_ROUTINE(TREE_NODE* call_, const CALL_ARG* receiver_, OBJECT* held, RESULT_LIST* results_, WORD_RESULT* word_,
                    TREE_NODE* definition_, ROUTINE_PARTS* split_)
         : call(call_),
-          receiver(receiver_),
           results(results_),
           word(word_),
           definition(definition_),
@@ -998,7 +997,6 @@ struct DIRECT_ROUTINE {
           pending_before(execution.pending_throw) {}
 
     TREE_NODE* call;
-    const CALL_ARG* receiver;
     RESULT_LIST* results;
     WORD_RESULT* word;  // where the caller reads the one result as a word, if it does
     TREE_NODE* definition;
