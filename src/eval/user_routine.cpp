@@ -1371,8 +1371,6 @@ namespace {
     return true;
 }
 
-namespace {
-
 // The record of a call of the function `split` (linked_function_parts) on
 // the receiver, with its one input made a reference to the operand at once,
 // as the binding would make it (operand_link_of); null, with nothing done,
@@ -1407,17 +1405,8 @@ namespace {
     return OPERATOR_RUN::RESULTS_MADE;
 }
 
-}  // namespace
-
 ROUTINE_PARTS* linked_function_parts(TREE_NODE* definition) {
     return fast_paths_on ? linked_value_routine(definition, false) : nullptr;
-}
-
-OPERATOR_RUN run_linked_operator(TREE_NODE* definition, ROUTINE_PARTS& split, TREE_NODE* call, const CALL_ARG& receiver,
-                                 const CALL_ARG& operand, RESULT_LIST& results, bool& truth) {
-    DIRECT_ROUTINE* entered = enter_linked_operator(definition, split, call, receiver, operand, &results);
-    if (entered == nullptr) return OPERATOR_RUN::DECLINED;
-    return run_entered_for_truth(entered, truth);
 }
 
 bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,

@@ -78,16 +78,37 @@ ROUTINE_PARTS* linked_function_parts(TREE_NODE* definition);
 // one result read as a truth, or with its results collected.
 enum class OPERATOR_RUN : unsigned char { DECLINED, TRUTH_READ, RESULTS_MADE };
 
+// A direct call's record of the routine it entered, with the routine's
+// variables made and bound, whose body has not run yet; kept in the frame
+// arena.
+struct DIRECT_ROUTINE;
+
+// The entry of run_linked_operator: the record of the function entered,
+// with its parameter made the reference to the operand; null, with nothing
+// done, where the operand is not such an instance (operand_link_of).
+[[nodiscard]] DIRECT_ROUTINE* enter_linked_operator(TREE_NODE* definition, ROUTINE_PARTS& split, TREE_NODE* call,
+                                                    const CALL_ARG& receiver, const CALL_ARG& operand,
+                                                    RESULT_LIST* results);
+
+// The run of run_linked_operator: takes over the entered record and runs
+// the body, its one result read as a truth or its results collected.
+[[nodiscard]] OPERATOR_RUN run_entered_for_truth(DIRECT_ROUTINE* entered, bool& truth);
+
 // Runs the function `definition`, whose parts linked_function_parts gave,
 // as begin_found_operator and run_begun_for_truth run it at the node
 // `call` on the receiver (a constant input) with the one operand (a
 // constant input, read as its alias chain ends): its parameter made the
 // reference to the operand at once, without the argument records and the
 // search. Declined, with nothing done, where the operand is not such an
-// instance (operand_link_of).
-[[nodiscard]] OPERATOR_RUN run_linked_operator(TREE_NODE* definition, ROUTINE_PARTS& split, TREE_NODE* call,
-                                               const CALL_ARG& receiver, const CALL_ARG& operand, RESULT_LIST& results,
-                                               bool& truth);
+// instance. Inline: a sort asks it of every pair, and its caller steps
+// straight to the entry and the run.
+[[nodiscard]] inline OPERATOR_RUN run_linked_operator(TREE_NODE* definition, ROUTINE_PARTS& split, TREE_NODE* call,
+                                                      const CALL_ARG& receiver, const CALL_ARG& operand,
+                                                      RESULT_LIST& results, bool& truth) {
+    DIRECT_ROUTINE* entered = enter_linked_operator(definition, split, call, receiver, operand, &results);
+    if (entered == nullptr) return OPERATOR_RUN::DECLINED;
+    return run_entered_for_truth(entered, truth);
+}
 
 // Runs the body of the begun routine and collects its results; its
 // variables end, then the pending counts are settled. Takes over the
@@ -142,11 +163,6 @@ void append_word_result(RESULT_LIST& results, long long word, bool held = false)
 // is made that reference with the routine's variables.
 [[nodiscard]] bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                        const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word = nullptr);
-
-// A direct call's record of the routine it entered, with the routine's
-// variables made and bound, whose body has not run yet; kept in the frame
-// arena.
-struct DIRECT_ROUTINE;
 
 // How a direct call went before its body: the record of the routine it
 // entered, or none, when it declined (nothing done) or ran on machine words
