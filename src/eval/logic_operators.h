@@ -24,8 +24,9 @@ bool is_word_logic(const TREE_NODE* node);
 
 // Makes every node of such a truth count its frames in watched_frames_held
 // (arg_cache.h) from now on, so that one test tells that no running call
-// left values on any of them.
-void watch_word_logic(const TREE_NODE* node);
+// left values on any of them, and lays its comparisons out as rows
+// (front/logic_rows.h) on the node, which word_logic_truth then reads.
+void watch_word_logic(TREE_NODE* node);
 
 // The truth of such a node in `context`, as direct_logic reads it: the
 // right operand of || and && is read only where the left one leaves the
