@@ -179,13 +179,22 @@ bool side_constant(const TREE_NODE* side, bool chars, long long& value) {
     return side->number_node && side->number_value->digits().word_value(value);
 }
 
-// The slot of a side that gives no constant: a variable of the running code
-// shares one with every side that reads it the same way; -1 where every
-// slot is taken.
+// The slot of a side that gives no constant. A variable of the running
+// code is read by its declaration; every side that reads a variable or a
+// member `v.name` shares the slot of the others that read it the same way,
+// as MEMBER_SIDES reads a member once for the comparisons of a logic.
 int side_slot(LOGIC_ROWS& layout, const TREE_NODE* side, bool chars) {
-    bool variable = !side->number_node && side->text != nullptr && side->op != NODE_OP::CHAR_LITERAL &&
-                    side->definition != nullptr && side->definition->member_index() < 0;
-    return variable ? layout.variable_slot(side->definition, chars) : layout.general_slot(side, chars);
+    bool named =
+        !side->number_node && side->text != nullptr && side->op != NODE_OP::CHAR_LITERAL && side->definition != nullptr;
+    if (named && side->definition->member_index() < 0)
+        return layout.slot_of(LOGIC_SLOT_READ::VARIABLE, chars, side->definition, side->definition, nullptr);
+    if (named) return layout.slot_of(LOGIC_SLOT_READ::GENERAL, chars, side, side->definition, nullptr);
+    const TREE_NODE* holder = side->left;
+    const TREE_NODE* name = side->right;
+    bool member = side->op == NODE_OP::MEMBER && !chars && holder != nullptr && holder->text != nullptr &&
+                  holder->definition != nullptr && name != nullptr && name->text != nullptr && !name->is_call();
+    if (member) return layout.slot_of(LOGIC_SLOT_READ::GENERAL, chars, side, holder->definition, name->text);
+    return layout.slot_of(LOGIC_SLOT_READ::GENERAL, chars, side, nullptr, nullptr);
 }
 
 // Gives the sides of a row their slots, or the right one its constant, a

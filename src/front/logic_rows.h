@@ -25,6 +25,10 @@ struct LOGIC_SLOT {
     LOGIC_SLOT_READ read = LOGIC_SLOT_READ::GENERAL;
     bool chars = false;               // read as a char, not an int
     const TREE_NODE* node = nullptr;  // VARIABLE: the declaration; GENERAL: the side
+    // What tells the sides that read the same value alike (null: none
+    // other does): a variable's declaration, say.
+    const void* same = nullptr;
+    const void* same_name = nullptr;
 };
 
 // The outcomes of comparing two values, as marks: a comparison holds for
@@ -67,9 +71,8 @@ struct LOGIC_ROWS {
     std::vector<LOGIC_ROW> rows;
     std::vector<LOGIC_SLOT> slots;
 
-    // The slot of a side that is no literal: a variable's shared by every
-    // side that reads it the same way, any other side's own; -1 where every
-    // slot is taken.
-    int variable_slot(const TREE_NODE* declaration, bool chars);
-    int general_slot(const TREE_NODE* side, bool chars);
+    // The slot of a side that is no literal, read as `read` says: the one
+    // of the sides that `same` and `same_name` tell alike, unless both are
+    // null, or a new one; -1 where every slot is taken.
+    int slot_of(LOGIC_SLOT_READ read, bool chars, const TREE_NODE* node, const void* same, const void* same_name);
 };
