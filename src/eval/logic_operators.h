@@ -33,6 +33,9 @@ void watch_word_logic(TREE_NODE* node);
 // outcome open. False, with nothing done, wherever a side reads no machine
 // word (MEMBER_SIDES), a node's handler is not the one of the shape, and
 // while any watched node holds frames: the other ways then take the run,
-// and may read again what was read here, which had no effect. Its readers
-// are bound only with the fast paths on, and ask nothing of the switch.
+// and may read again what was read here, which had no effect. A node that
+// has rows is read over them: they were laid out by the handlers that its
+// nodes bind, so that a comparison not yet run is read as it will run.
+// Its readers are bound only with the fast paths on, and ask nothing of
+// the switch.
 bool word_logic_truth(const TREE_NODE* node, const CALL_ARG& context, bool& truth);
