@@ -242,6 +242,24 @@ bool lay_out_rows(const TREE_NODE* node, int8_t if_true, int8_t if_false, LOGIC_
     return row.holds != 0 && lay_out_sides(layout, row);
 }
 
+// Leaves each row the marks of the slots that some way to it has not read
+// yet: the rows lead forward only, so a row's ways are known before it.
+void drop_reads_made_before(LOGIC_ROWS& layout) {
+    std::size_t count = layout.rows.size();
+    // The slots read on every way to each row; every slot where no way
+    // reaches it yet.
+    std::vector<std::uint64_t> read_before(count, ~std::uint64_t{0});
+    read_before[0] = 0;
+    for (std::size_t at = 0; at < count; at++) {
+        LOGIC_ROW& row = layout.rows[at];
+        std::uint64_t read_after = read_before[at] | row.reads;
+        for (int8_t next : row.next) {
+            if (next >= 0) read_before[static_cast<std::size_t>(next)] &= read_after;
+        }
+        row.reads &= ~read_before[at];
+    }
+}
+
 // The rows of a word logic; null where it has too many comparisons or
 // sides, which the reader then reads over the tree.
 LOGIC_ROWS* laid_out_rows(const TREE_NODE* node) {
@@ -254,6 +272,7 @@ LOGIC_ROWS* laid_out_rows(const TREE_NODE* node) {
         delete layout;
         return nullptr;
     }
+    drop_reads_made_before(*layout);
     return layout;
 }
 
@@ -335,39 +354,48 @@ bool logic_of_words(const TREE_NODE* node, const MEMBER_SIDES& sides, bool& trut
     }
 }
 
-// A slot read into `values`, a char as a signed byte, as
+// A slot read into `value`, a char as a signed byte, as
 // comparison_of_words reads the side through MEMBER_SIDES; false where the
-// side declines.
-[[gnu::always_inline]] inline bool read_slot(const LOGIC_SLOT& slot, const MEMBER_SIDES& sides, long long& value) {
+// side declines. Without `general`, the rows have no general slot.
+template <bool general>
+[[gnu::always_inline]] inline bool read_slot(const LOGIC_SLOT& slot, const MEMBER_SIDES* sides, long long& value) {
     char c;
-    if (slot.read == LOGIC_SLOT_READ::VARIABLE) {
+    if (!general || slot.read == LOGIC_SLOT_READ::VARIABLE) {
         OBJECT* object = declared_variable_object(slot.node);
         if (!slot.chars) return MEMBER_SIDES::number_word(object, value);
         if (!MEMBER_SIDES::variable_char(object, c)) return false;
-    } else {
-        if (!slot.chars) return sides.word(slot.node, value);
-        if (!sides.char_of(slot.node, c)) return false;
+    } else if constexpr (general) {
+        if (!slot.chars) return sides->word(slot.node, value);
+        if (!sides->char_of(slot.node, c)) return false;
     }
     value = static_cast<signed char>(c);
     return true;
 }
 
-// The truth of a word logic read over its rows, as logic_of_words reads
-// it over the tree: the same sides read, each comparison only where the
-// rows before leave the outcome open, and the same refusals. A variable is
-// read once per reading: nothing runs between the rows that could change
-// it.
-bool truth_of_rows(const LOGIC_ROWS& layout, const MEMBER_SIDES& sides, bool& truth) {
+/*
+ * The truth of a word logic read over its rows, as logic_of_words reads it
+ * over the tree: the same sides read, each comparison only where the rows
+ * before leave the outcome open, and the same refusals. A variable is read
+ * once per reading: nothing runs between the rows that could change it.
+ * `sides` reads the general sides; rows of variables and literals alone
+ * have none, and their reading, made without one, reads no general slot.
+ */
+template <bool general>
+bool truth_of_rows(const LOGIC_ROWS& layout, const MEMBER_SIDES* sides, bool& truth) {
     long long values[LOGIC_ROWS::MAX_SLOTS];
     std::uint64_t read = 0;
     const LOGIC_ROW* rows = layout.rows.data();
     const LOGIC_ROW* row = rows;
     for (;;) {
-        for (std::uint64_t wanted = row->reads & ~read; wanted != 0; wanted &= wanted - 1) {
-            int number = __builtin_ctzll(wanted);
-            if (!read_slot(layout.slots[static_cast<std::size_t>(number)], sides, values[number])) return false;
+        // A row reads the slots that some way to it leaves unread.
+        if (row->reads != 0) {
+            for (std::uint64_t wanted = row->reads & ~read; wanted != 0; wanted &= wanted - 1) {
+                int number = __builtin_ctzll(wanted);
+                const LOGIC_SLOT& slot = layout.slots[static_cast<std::size_t>(number)];
+                if (!read_slot<general>(slot, sides, values[number])) return false;
+            }
+            read |= row->reads;
         }
-        read |= row->reads;
         long long a = values[row->left];
         long long b = row->right_constant ? row->constant : values[row->right];
         // The general way refuses to order the empty char.
@@ -388,7 +416,9 @@ bool truth_of_rows(const LOGIC_ROWS& layout, const MEMBER_SIDES& sides, bool& tr
 
 bool word_logic_truth(const TREE_NODE* node, const CALL_ARG& context, bool& truth) {
     if (watched_frames_held != 0) return false;
+    const LOGIC_ROWS* layout = node->logic_rows();
+    if (layout != nullptr && !layout->general_slots) return truth_of_rows<false>(*layout, nullptr, truth);
     MEMBER_SIDES sides(context);
-    if (const LOGIC_ROWS* layout = node->logic_rows()) return truth_of_rows(*layout, sides, truth);
+    if (layout != nullptr) return truth_of_rows<true>(*layout, &sides, truth);
     return logic_of_words(node, sides, truth);
 }

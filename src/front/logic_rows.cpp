@@ -11,5 +11,6 @@ int LOGIC_ROWS::slot_of(LOGIC_SLOT_READ read, bool chars, const TREE_NODE* node,
     }
     if (slots.size() == MAX_SLOTS) return -1;
     slots.push_back(LOGIC_SLOT{read, chars, node, same, same_name});
+    if (read == LOGIC_SLOT_READ::GENERAL) general_slots = true;
     return static_cast<int>(slots.size()) - 1;
 }

@@ -70,6 +70,7 @@ struct LOGIC_ROWS {
 
     std::vector<LOGIC_ROW> rows;
     std::vector<LOGIC_SLOT> slots;
+    bool general_slots = false;  // a slot is read as GENERAL
 
     // The slot of a side that is no literal, read as `read` says: the one
     // of the sides that `same` and `same_name` tell alike, unless both are
