@@ -183,6 +183,11 @@ bool str_char_in_place(OBJECT* str, long long position, char& c) {
     return true;
 }
 
+bool may_be_keyed_test(const TREE_NODE* node) {
+    const TREE_NODE* call = node->right;
+    return node->op == NODE_OP::MEMBER && call != nullptr && call->is_call() && is_name(call->text, "def");
+}
+
 bool direct_method_bool(TREE_NODE* node, bool& outcome, const CALL_ARG& context) {
     OBJECT* key;
     VALUE_HASH* hash = keyed_hash(node, "def", context, key);

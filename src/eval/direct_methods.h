@@ -40,6 +40,11 @@ bool str_char_in_place(OBJECT* str, long long position, char& c);
 // with a value: whether the hash holds the key, in `outcome`; false for
 // every other node.
 bool direct_method_bool(TREE_NODE* node, bool& outcome, const CALL_ARG& context);
+// Whether direct_method_bool may answer for the node, by its form alone: a
+// member node whose item is a call named `def`. A reader of a condition of
+// another form asks it once, when it binds its handler, and then never
+// calls direct_method_bool.
+bool may_be_keyed_test(const TREE_NODE* node);
 
 // The str handler notes the key of every call it answers, since its errors
 // name the latest one; the str reads here note theirs through this entry,

@@ -396,7 +396,21 @@ public:
             return true;
         }
         if (node->op == NODE_OP::MEMBER) return str_char(node, c);
-        OBJECT* object = variable(node);
+        return variable_char(variable(node), c);
+    }
+
+    // The number of a variable's object (null: none) as a word, as `word`
+    // reads a variable.
+    [[gnu::always_inline]] static bool number_word(OBJECT* object, long long& value) {
+        if (object == nullptr) return false;
+        // An int, the usual leaf, is no link to follow.
+        if (object->type != TYPE_LETTER::INT) return linked_word_leaf_value(object, value);
+        return object->has_int_payload() && object->int_word_value(value);
+    }
+
+    // The char of a variable's object (null: none), as `char_of` reads a
+    // variable.
+    [[gnu::always_inline]] static bool variable_char(OBJECT* object, char& c) {
         if (object == nullptr) return false;
         // A char variable, the usual side, is no link to follow.
         if (object->type != TYPE_LETTER::CHAR) object = object->follow_alias_chain_then_reference();
@@ -408,14 +422,6 @@ public:
 private:
     // `s.get(i)` read as char_of reads it.
     bool str_char(const TREE_NODE* node, char& c) const;
-
-    // The number of a variable's object (null: none) as a word.
-    [[gnu::always_inline]] static bool number_word(OBJECT* object, long long& value) {
-        if (object == nullptr) return false;
-        // An int, the usual leaf, is no link to follow.
-        if (object->type != TYPE_LETTER::INT) return linked_word_leaf_value(object, value);
-        return object->has_int_payload() && object->int_word_value(value);
-    }
     // The member of the receiver that a name denotes; null where the direct
     // readers find none.
     [[gnu::always_inline]] OBJECT* receiver_member(const TREE_NODE* node) const {

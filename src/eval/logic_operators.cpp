@@ -2,6 +2,9 @@
 // operand only when the left one leaves the outcome open.
 #include "eval/logic_operators.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "base/error.h"
 #include "base/fast_paths.h"
 #include "eval/arg_cache.h"
@@ -10,6 +13,7 @@
 #include "eval/eval_args.h"
 #include "eval/eval_dispatch.h"
 #include "eval/owned_values.h"
+#include "front/logic_rows.h"
 #include "front/tree_node.h"
 #include "object/object.h"
 
@@ -114,14 +118,169 @@ bool is_word_logic(const TREE_NODE* node) {
     return is_char_side(l) && is_char_side(r) && (has_char_form(l) || has_char_form(r));
 }
 
-void watch_word_logic(const TREE_NODE* node) {
+namespace {
+
+void watch_word_logic_nodes(const TREE_NODE* node) {
     if (node == nullptr) return;
     watch_argument_cache(node);
-    watch_word_logic(node->left);
-    watch_word_logic(node->right);
+    watch_word_logic_nodes(node->left);
+    watch_word_logic_nodes(node->right);
     // The index of `s.get(i)`, should the call's argument node not be it.
     if (node->is_call() && node->left != nullptr && !is_lone_argument(node->left))
-        watch_word_logic(first_argument_node(const_cast<TREE_NODE*>(node->left)));
+        watch_word_logic_nodes(first_argument_node(const_cast<TREE_NODE*>(node->left)));
+}
+
+bool is_logic_handler(TREE_NODE::EVAL_HANDLER handler) {
+    return handler == EVAL_HANDLER::eval_or || handler == EVAL_HANDLER::eval_and;
+}
+
+// The number of comparisons of a word logic, each a row of its layout.
+int comparison_rows(const TREE_NODE* node) {
+    TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
+    if (is_logic_handler(handler)) return comparison_rows(node->left) + comparison_rows(node->right);
+    if (handler == EVAL_HANDLER::eval_not) return comparison_rows(node->right);
+    return 1;
+}
+
+// The outcomes for which the comparison holds, as LOGIC_ROW::holds marks
+// them; 0 for no comparison.
+uint8_t holding_orders(COMPARISON comparison) {
+    auto less = static_cast<uint8_t>(LOGIC_ORDER::LESS);
+    auto equal = static_cast<uint8_t>(LOGIC_ORDER::EQUAL);
+    auto greater = static_cast<uint8_t>(LOGIC_ORDER::GREATER);
+    switch (comparison) {
+    case COMPARISON::LESS: return less;
+    case COMPARISON::GREATER: return greater;
+    case COMPARISON::LESS_EQUAL: return less | equal;
+    case COMPARISON::GREATER_EQUAL: return greater | equal;
+    case COMPARISON::EQUAL: return equal;
+    case COMPARISON::NOT_EQUAL: return less | greater;
+    default: return 0;
+    }
+}
+
+// The same marks with the sides exchanged.
+uint8_t turned_round(uint8_t holds) {
+    auto less = static_cast<uint8_t>(LOGIC_ORDER::LESS);
+    auto greater = static_cast<uint8_t>(LOGIC_ORDER::GREATER);
+    auto kept = static_cast<uint8_t>(holds & ~(less | greater));
+    return static_cast<uint8_t>(kept | ((holds & less) != 0 ? greater : 0) | ((holds & greater) != 0 ? less : 0));
+}
+
+// The constant that a side of a row gives at once, as comparison_of_words
+// reads it through MEMBER_SIDES: a char literal among chars, an int
+// literal of a machine word among ints.
+bool side_constant(const TREE_NODE* side, bool chars, long long& value) {
+    if (chars) {
+        if (side->op != NODE_OP::CHAR_LITERAL) return false;
+        value = static_cast<signed char>(side->text[0]);
+        return true;
+    }
+    return side->number_node && side->number_value->digits().word_value(value);
+}
+
+// The slot of a side that gives no constant. A variable of the running
+// code is read by its declaration; every side that reads a variable or a
+// member `v.name` shares the slot of the others that read it the same way,
+// as MEMBER_SIDES reads a member once for the comparisons of a logic.
+int side_slot(LOGIC_ROWS& layout, const TREE_NODE* side, bool chars) {
+    bool named =
+        !side->number_node && side->text != nullptr && side->op != NODE_OP::CHAR_LITERAL && side->definition != nullptr;
+    if (named && side->definition->member_index() < 0)
+        return layout.slot_of(LOGIC_SLOT_READ::VARIABLE, chars, side->definition, side->definition, nullptr);
+    if (named) return layout.slot_of(LOGIC_SLOT_READ::GENERAL, chars, side, side->definition, nullptr);
+    const TREE_NODE* holder = side->left;
+    const TREE_NODE* name = side->right;
+    bool member = side->op == NODE_OP::MEMBER && !chars && holder != nullptr && holder->text != nullptr &&
+                  holder->definition != nullptr && name != nullptr && name->text != nullptr && !name->is_call();
+    if (member) return layout.slot_of(LOGIC_SLOT_READ::GENERAL, chars, side, holder->definition, name->text);
+    return layout.slot_of(LOGIC_SLOT_READ::GENERAL, chars, side, nullptr, nullptr);
+}
+
+// Gives the sides of a row their slots, or the right one its constant, a
+// literal on the left going right; false where the slots run out and
+// where both sides are literals.
+bool lay_out_sides(LOGIC_ROWS& layout, LOGIC_ROW& row) {
+    const TREE_NODE* left = row.comparison->left;
+    const TREE_NODE* right = row.comparison->right;
+    bool chars = has_char_form(left) || has_char_form(right);
+    long long value;
+    if (side_constant(left, chars, value)) {
+        std::swap(left, right);
+        row.holds = turned_round(row.holds);
+    }
+    row.right_constant = side_constant(right, chars, row.constant);
+    if (side_constant(left, chars, value)) return false;
+    int left_slot = side_slot(layout, left, chars);
+    int right_slot = row.right_constant ? left_slot : side_slot(layout, right, chars);
+    if (left_slot < 0 || right_slot < 0) return false;
+    row.left = static_cast<int8_t>(left_slot);
+    row.right = static_cast<int8_t>(right_slot);
+    row.reads = std::uint64_t{1} << left_slot | std::uint64_t{1} << right_slot;
+    return true;
+}
+
+// Lays out the rows of the node from row `at` on, the outcome of the node
+// leading to `if_true` or `if_false`; false where a row cannot be laid out.
+bool lay_out_rows(const TREE_NODE* node, int8_t if_true, int8_t if_false, LOGIC_ROWS& layout, int& at) {
+    TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
+    if (is_logic_handler(handler)) {
+        auto right_start = static_cast<int8_t>(at + comparison_rows(node->left));
+        bool either = handler == EVAL_HANDLER::eval_or;
+        return lay_out_rows(node->left, either ? if_true : right_start, either ? right_start : if_false, layout, at) &&
+               lay_out_rows(node->right, if_true, if_false, layout, at);
+    }
+    if (handler == EVAL_HANDLER::eval_not) return lay_out_rows(node->right, if_false, if_true, layout, at);
+    LOGIC_ROW& row = layout.rows[static_cast<std::size_t>(at++)];
+    row.comparison = node;
+    COMPARISON comparison = comparison_of(handler);
+    row.holds = holding_orders(comparison);
+    row.orders_chars = (has_char_form(node->left) || has_char_form(node->right)) && comparison != COMPARISON::EQUAL &&
+                       comparison != COMPARISON::NOT_EQUAL;
+    row.next[0] = if_false;
+    row.next[1] = if_true;
+    return row.holds != 0 && lay_out_sides(layout, row);
+}
+
+// Leaves each row the marks of the slots that some way to it has not read
+// yet: the rows lead forward only, so a row's ways are known before it.
+void drop_reads_made_before(LOGIC_ROWS& layout) {
+    std::size_t count = layout.rows.size();
+    // The slots read on every way to each row; every slot where no way
+    // reaches it yet.
+    std::vector<std::uint64_t> read_before(count, ~std::uint64_t{0});
+    read_before[0] = 0;
+    for (std::size_t at = 0; at < count; at++) {
+        LOGIC_ROW& row = layout.rows[at];
+        std::uint64_t read_after = read_before[at] | row.reads;
+        for (int8_t next : row.next) {
+            if (next >= 0) read_before[static_cast<std::size_t>(next)] &= read_after;
+        }
+        row.reads &= ~read_before[at];
+    }
+}
+
+// The rows of a word logic; null where it has too many comparisons or
+// sides, which the reader then reads over the tree.
+LOGIC_ROWS* laid_out_rows(const TREE_NODE* node) {
+    int count = comparison_rows(node);
+    if (count > LOGIC_ROWS::MAX_ROWS) return nullptr;
+    auto* layout = new LOGIC_ROWS;
+    layout->rows.resize(static_cast<std::size_t>(count));
+    int at = 0;
+    if (!lay_out_rows(node, logic_end(true), logic_end(false), *layout, at)) {
+        delete layout;
+        return nullptr;
+    }
+    drop_reads_made_before(*layout);
+    return layout;
+}
+
+}  // namespace
+
+void watch_word_logic(TREE_NODE* node) {
+    watch_word_logic_nodes(node);
+    if (node != nullptr) node->set_logic_rows(laid_out_rows(node));
 }
 
 namespace {
@@ -195,8 +354,71 @@ bool logic_of_words(const TREE_NODE* node, const MEMBER_SIDES& sides, bool& trut
     }
 }
 
+// A slot read into `value`, a char as a signed byte, as
+// comparison_of_words reads the side through MEMBER_SIDES; false where the
+// side declines. Without `general`, the rows have no general slot.
+template <bool general>
+[[gnu::always_inline]] inline bool read_slot(const LOGIC_SLOT& slot, const MEMBER_SIDES* sides, long long& value) {
+    char c;
+    if (!general || slot.read == LOGIC_SLOT_READ::VARIABLE) {
+        OBJECT* object = declared_variable_object(slot.node);
+        if (!slot.chars) return MEMBER_SIDES::number_word(object, value);
+        if (!MEMBER_SIDES::variable_char(object, c)) return false;
+    } else if constexpr (general) {
+        if (!slot.chars) return sides->word(slot.node, value);
+        if (!sides->char_of(slot.node, c)) return false;
+    }
+    value = static_cast<signed char>(c);
+    return true;
+}
+
+/*
+ * The truth of a word logic read over its rows, as logic_of_words reads it
+ * over the tree: the same sides read, each comparison only where the rows
+ * before leave the outcome open, and the same refusals. A variable is read
+ * once per reading: nothing runs between the rows that could change it.
+ * `sides` reads the general sides; rows of variables and literals alone
+ * have none, and their reading, made without one, reads no general slot.
+ */
+template <bool general>
+bool truth_of_rows(const LOGIC_ROWS& layout, const MEMBER_SIDES* sides, bool& truth) {
+    long long values[LOGIC_ROWS::MAX_SLOTS];
+    std::uint64_t read = 0;
+    const LOGIC_ROW* rows = layout.rows.data();
+    const LOGIC_ROW* row = rows;
+    for (;;) {
+        // A row reads the slots that some way to it leaves unread.
+        if (row->reads != 0) {
+            for (std::uint64_t wanted = row->reads & ~read; wanted != 0; wanted &= wanted - 1) {
+                int number = __builtin_ctzll(wanted);
+                const LOGIC_SLOT& slot = layout.slots[static_cast<std::size_t>(number)];
+                if (!read_slot<general>(slot, sides, values[number])) return false;
+            }
+            read |= row->reads;
+        }
+        long long a = values[row->left];
+        long long b = row->right_constant ? row->constant : values[row->right];
+        // The general way refuses to order the empty char.
+        if (row->orders_chars && (a == 0 || b == 0)) return false;
+        auto order = static_cast<unsigned>(a < b    ? LOGIC_ORDER::LESS
+                                           : a == b ? LOGIC_ORDER::EQUAL
+                                                    : LOGIC_ORDER::GREATER);
+        int8_t next = row->next[(row->holds & order) != 0 ? 1 : 0];
+        if (next < 0) {
+            truth = next == logic_end(true);
+            return true;
+        }
+        row = rows + next;
+    }
+}
+
 }  // namespace
 
 bool word_logic_truth(const TREE_NODE* node, const CALL_ARG& context, bool& truth) {
-    return watched_frames_held == 0 && logic_of_words(node, MEMBER_SIDES(context), truth);
+    if (watched_frames_held != 0) return false;
+    const LOGIC_ROWS* layout = node->logic_rows();
+    if (layout != nullptr && !layout->general_slots) return truth_of_rows<false>(*layout, nullptr, truth);
+    MEMBER_SIDES sides(context);
+    if (layout != nullptr) return truth_of_rows<true>(*layout, &sides, truth);
+    return logic_of_words(node, sides, truth);
 }

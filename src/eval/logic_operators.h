@@ -24,14 +24,18 @@ bool is_word_logic(const TREE_NODE* node);
 
 // Makes every node of such a truth count its frames in watched_frames_held
 // (arg_cache.h) from now on, so that one test tells that no running call
-// left values on any of them.
-void watch_word_logic(const TREE_NODE* node);
+// left values on any of them, and lays its comparisons out as rows
+// (front/logic_rows.h) on the node, which word_logic_truth then reads.
+void watch_word_logic(TREE_NODE* node);
 
 // The truth of such a node in `context`, as direct_logic reads it: the
 // right operand of || and && is read only where the left one leaves the
 // outcome open. False, with nothing done, wherever a side reads no machine
 // word (MEMBER_SIDES), a node's handler is not the one of the shape, and
 // while any watched node holds frames: the other ways then take the run,
-// and may read again what was read here, which had no effect. Its readers
-// are bound only with the fast paths on, and ask nothing of the switch.
+// and may read again what was read here, which had no effect. A node that
+// has rows is read over them: they were laid out by the handlers that its
+// nodes bind, so that a comparison not yet run is read as it will run.
+// Its readers are bound only with the fast paths on, and ask nothing of
+// the switch.
 bool word_logic_truth(const TREE_NODE* node, const CALL_ARG& context, bool& truth);

@@ -686,6 +686,7 @@ enum class CONDITION_READER : char {
     WORD_LOGIC,       // comparisons of int sides with members, and their logic
     COMPARISON,       // any other comparison
     MEMBER,           // a method or an element read in place
+    MEMBER_TRUTH,     // the same, of a form that no keyed test (`h.def(k)`) has
     NEGATION,         // `!` of an element read in place
     LOGIC,            // ||, && and ! of comparisons and truths read in place
     NONE,
@@ -707,7 +708,8 @@ CONDITION_READER condition_reader(const TREE_NODE* condition) {
         return CONDITION_READER::WORD_LOGIC;
     if (handler == EVAL_HANDLER::eval_not) return CONDITION_READER::NEGATION;
     if (handler == EVAL_HANDLER::eval_or || handler == EVAL_HANDLER::eval_and) return CONDITION_READER::LOGIC;
-    if (condition->op == NODE_OP::MEMBER) return CONDITION_READER::MEMBER;
+    if (condition->op == NODE_OP::MEMBER)
+        return may_be_keyed_test(condition) ? CONDITION_READER::MEMBER : CONDITION_READER::MEMBER_TRUTH;
     return CONDITION_READER::NONE;
 }
 
@@ -780,6 +782,7 @@ bool condition_read(TREE_NODE* condition, bool& outcome, const CALL_ARG& context
     case CONDITION_READER::COMPARISON: return direct_code_condition(condition, outcome, context);
     case CONDITION_READER::MEMBER:
         return direct_method_bool(condition, outcome, context) || direct_truth(condition, outcome, context);
+    case CONDITION_READER::MEMBER_TRUTH: return direct_truth(condition, outcome, context);
     case CONDITION_READER::NEGATION: return negation_truth(condition, outcome, context);
     case CONDITION_READER::LOGIC: return direct_logic(condition, outcome, context);
     default: return false;
@@ -940,6 +943,7 @@ TREE_NODE::STMT_HANDLER if_handler(TREE_NODE* node) {
     case CONDITION_READER::WORD_LOGIC: return STMT_HANDLER::stmt_if_word_logic;
     case CONDITION_READER::COMPARISON: return STMT_HANDLER::stmt_if_comparison;
     case CONDITION_READER::MEMBER: return STMT_HANDLER::stmt_if_member;
+    case CONDITION_READER::MEMBER_TRUTH: return STMT_HANDLER::stmt_if_member_truth;
     case CONDITION_READER::NEGATION: return STMT_HANDLER::stmt_if_negation;
     case CONDITION_READER::LOGIC: return STMT_HANDLER::stmt_if_logic;
     default: return STMT_HANDLER::stmt_if_evaluated;
@@ -951,9 +955,9 @@ TREE_NODE::STMT_HANDLER if_handler(TREE_NODE* node) {
 bool runs_if(TREE_NODE::STMT_HANDLER handler) {
     return handler == STMT_HANDLER::stmt_if || handler == STMT_HANDLER::stmt_if_word_comparison ||
            handler == STMT_HANDLER::stmt_if_word_logic || handler == STMT_HANDLER::stmt_if_comparison ||
-           handler == STMT_HANDLER::stmt_if_member || handler == STMT_HANDLER::stmt_if_negation ||
-           handler == STMT_HANDLER::stmt_if_logic || handler == STMT_HANDLER::stmt_if_evaluated ||
-           handler == STMT_HANDLER::stmt_if_general;
+           handler == STMT_HANDLER::stmt_if_member || handler == STMT_HANDLER::stmt_if_member_truth ||
+           handler == STMT_HANDLER::stmt_if_negation || handler == STMT_HANDLER::stmt_if_logic ||
+           handler == STMT_HANDLER::stmt_if_evaluated || handler == STMT_HANDLER::stmt_if_general;
 }
 
 void TREE_NODE::stmt_if(const CALL_ARG& context) {
@@ -1034,6 +1038,9 @@ void TREE_NODE::stmt_if_comparison(const CALL_ARG& context) {
 }
 void TREE_NODE::stmt_if_member(const CALL_ARG& context) {
     run_if_read_in_place<CONDITION_READER::MEMBER>(this, context);
+}
+void TREE_NODE::stmt_if_member_truth(const CALL_ARG& context) {
+    run_if_read_in_place<CONDITION_READER::MEMBER_TRUTH>(this, context);
 }
 void TREE_NODE::stmt_if_negation(const CALL_ARG& context) {
     run_if_read_in_place<CONDITION_READER::NEGATION>(this, context);

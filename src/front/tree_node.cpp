@@ -5,6 +5,7 @@
 
 #include "base/string.h"
 #include "front/block_variables.h"
+#include "front/logic_rows.h"
 #include "front/node_numbers.h"
 #include "front/node_texts.h"
 #include "front/scope_data.h"
@@ -118,6 +119,8 @@ void TREE_NODE::release_own_fields() {
         extra->type_list = nullptr;
         delete extra->argument_nodes;
         extra->argument_nodes = nullptr;
+        delete extra->logic_rows;
+        extra->logic_rows = nullptr;
         extra->block_number = -1;
         extra->member_site = -1;
         extra->call_routine = -1;
@@ -194,6 +197,13 @@ void TREE_NODE::set_member_site(int32_t number_) {
 
 void TREE_NODE::set_argument_nodes(FIXED_NODE_LIST* nodes) {
     if (nodes != nullptr || has_extra()) extra_of(this).argument_nodes = nodes;
+}
+
+void TREE_NODE::set_logic_rows(LOGIC_ROWS* rows) {
+    if (rows == nullptr && !has_extra()) return;
+    NODE_EXTRA& record = extra_of(this);
+    delete record.logic_rows;
+    record.logic_rows = rows;
 }
 
 void TREE_NODE::set_call_site(int32_t routine, int32_t site) {

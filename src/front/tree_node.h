@@ -19,6 +19,7 @@ class BIG_REAL;
 struct CALL_ARG;
 class RESULT_LIST;
 struct SCOPE_DATA;              // the definitions of one body (front/scope_data.h)
+struct LOGIC_ROWS;              // a condition laid out as rows (front/logic_rows.h)
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 // What a call node is among the element reads and writes that the run
@@ -86,6 +87,9 @@ struct NODE_EXTRA {
     // what a call site found under these numbers, not on the node.
     int32_t call_routine = -1;
     int32_t call_site = -1;
+    // On the root of a condition of comparisons that a reader reads as
+    // rows: the rows, laid out when the reader was bound.
+    LOGIC_ROWS* logic_rows = nullptr;  // owned
 
     // The record of every node that has none of its own: read like any
     // other, so that reading a field costs one load and no test; never
@@ -254,6 +258,9 @@ struct TREE_NODE {
     int32_t call_routine() const { return extra->call_routine; }
     int32_t call_site() const { return extra->call_site; }
     void set_call_site(int32_t routine, int32_t site);
+    const LOGIC_ROWS* logic_rows() const { return extra->logic_rows; }
+    // Gives the node the rows, in place of any it had.
+    void set_logic_rows(LOGIC_ROWS* rows);
 
     // A name or literal node with the shared copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);
