@@ -995,7 +995,30 @@ namespace {
     }
 }
 
+// A side of a word comparison read as word_side_value reads it, where it
+// is a leaf that leaf_word_at_once reads or an element read by names,
+// which reads at once what it can; false, with nothing read, for every
+// other side, which the reader of the whole comparison takes.
+[[gnu::always_inline]] inline bool side_word_at_once(const TREE_NODE* node, long long& value) {
+    if (node->number_node || node->text != nullptr) return leaf_word_at_once(node, value);
+    return node->op == NODE_OP::MEMBER && named_element_word(const_cast<TREE_NODE*>(node), value);
+}
+
+// The usual run past the leaves, a side that is an element read (`if(d.get(v)
+// < 0)`), read without the reader's way; where a side declines, that way
+// reads the whole comparison again, as reading an element changes nothing.
 [[gnu::noinline]] void run_word_comparison_if(TREE_NODE* node, const CALL_ARG& context) {
+    FIXED_NODE_LIST* nodes = node->left->argument_nodes();
+    if (watched_frames_held == 0 && nodes != nullptr) {
+        const TREE_NODE* condition = nodes->head->node;
+        long long a;
+        long long b;
+        if (side_word_at_once(condition->left, a) && side_word_at_once(condition->right, b)) {
+            TREE_NODE* branch = branch_of(nodes, words_compared(condition->op, a, b));
+            if (branch != nullptr) execute_statements(branch, context, true);
+            return;
+        }
+    }
     run_if_read_in_place<CONDITION_READER::WORD_COMPARISON>(node, context);
 }
 
