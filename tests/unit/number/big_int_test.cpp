@@ -92,7 +92,9 @@ TEST(BigInt, WordValueOfEachShape) {
     for (const auto& c : cases) {
         long long value = -1;
         EXPECT_EQ(BIG_INT(c.in).word_value(value), c.word) << c.in;
-        if (c.word) EXPECT_EQ(value, c.value) << c.in;
+        if (c.word) {
+            EXPECT_EQ(value, c.value) << c.in;
+        }
     }
     long long value = -1;
     EXPECT_TRUE(BIG_INT(0).word_value(value));
