@@ -180,12 +180,6 @@ public:
     [[gnu::always_inline]] bool word_value(long long& value) const {
         // The usual number, one limb held in place, is no zero at all.
         if (one_limb_value(value)) return true;
-        // The next most usual, a zero (no limb, the sign +1), by one test
-        // of the same word.
-        if (shape() == zero_shape()) {
-            value = 0;
-            return true;
-        }
         // A number of more limbs than a word holds, or an empty one, ends
         // at once.
         if (count_ > 2 || sign_ == 0) return false;
@@ -314,15 +308,6 @@ private:
             std::uint16_t spare;
         };
         return std::bit_cast<std::uint64_t>(FIELDS{1, sign, false, 0});
-    }
-    static constexpr std::uint64_t zero_shape() {
-        struct FIELDS {
-            std::uint32_t count;
-            std::int8_t sign;
-            bool on_heap;
-            std::uint16_t spare;
-        };
-        return std::bit_cast<std::uint64_t>(FIELDS{0, 1, false, 0});
     }
     // The value of a number of one limb held in place; false for every
     // other. One test for each sign.
