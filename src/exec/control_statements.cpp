@@ -923,6 +923,13 @@ template <CONDITION_READER reader>
     if (branch != nullptr) execute_statements(branch, context, true);
 }
 
+// Whether a side of a word comparison is an element read, which the
+// leaves' reading without a call never reads: such an if is bound to its
+// own handler, which reads its sides with the element reader at once.
+bool has_element_side(const TREE_NODE* condition) {
+    return condition->left->op == NODE_OP::MEMBER || condition->right->op == NODE_OP::MEMBER;
+}
+
 /*
  * The handler of an if's shape, chosen from the tree on its first run:
  * blocks written in place and the reader of the condition's form; a run
@@ -939,7 +946,9 @@ TREE_NODE::STMT_HANDLER if_handler(TREE_NODE* node) {
     CONDITION_READER reader = condition_reader(condition);
     if (reader != CONDITION_READER::NONE) watch_in_place_if(node, condition, reader);
     switch (reader) {
-    case CONDITION_READER::WORD_COMPARISON: return STMT_HANDLER::stmt_if_word_comparison;
+    case CONDITION_READER::WORD_COMPARISON:
+        return has_element_side(condition) ? STMT_HANDLER::stmt_if_element_comparison
+                                           : STMT_HANDLER::stmt_if_word_comparison;
     case CONDITION_READER::WORD_LOGIC: return STMT_HANDLER::stmt_if_word_logic;
     case CONDITION_READER::COMPARISON: return STMT_HANDLER::stmt_if_comparison;
     case CONDITION_READER::MEMBER: return STMT_HANDLER::stmt_if_member;
@@ -954,10 +963,11 @@ TREE_NODE::STMT_HANDLER if_handler(TREE_NODE* node) {
 
 bool runs_if(TREE_NODE::STMT_HANDLER handler) {
     return handler == STMT_HANDLER::stmt_if || handler == STMT_HANDLER::stmt_if_word_comparison ||
-           handler == STMT_HANDLER::stmt_if_word_logic || handler == STMT_HANDLER::stmt_if_comparison ||
-           handler == STMT_HANDLER::stmt_if_member || handler == STMT_HANDLER::stmt_if_member_truth ||
-           handler == STMT_HANDLER::stmt_if_negation || handler == STMT_HANDLER::stmt_if_logic ||
-           handler == STMT_HANDLER::stmt_if_evaluated || handler == STMT_HANDLER::stmt_if_general;
+           handler == STMT_HANDLER::stmt_if_element_comparison || handler == STMT_HANDLER::stmt_if_word_logic ||
+           handler == STMT_HANDLER::stmt_if_comparison || handler == STMT_HANDLER::stmt_if_member ||
+           handler == STMT_HANDLER::stmt_if_member_truth || handler == STMT_HANDLER::stmt_if_negation ||
+           handler == STMT_HANDLER::stmt_if_logic || handler == STMT_HANDLER::stmt_if_evaluated ||
+           handler == STMT_HANDLER::stmt_if_general;
 }
 
 void TREE_NODE::stmt_if(const CALL_ARG& context) {
@@ -999,8 +1009,35 @@ namespace {
     }
 }
 
+// A side of a word comparison read as word_side_value reads it, where it
+// is a leaf that leaf_word_at_once reads or an element read by names,
+// which reads at once what it can; false, with nothing read, for every
+// other side, which the reader of the whole comparison takes.
+[[gnu::always_inline]] inline bool side_word_at_once(const TREE_NODE* node, long long& value) {
+    if (node->number_node || node->text != nullptr) return leaf_word_at_once(node, value);
+    return node->op == NODE_OP::MEMBER && named_element_word(const_cast<TREE_NODE*>(node), value);
+}
+
+// The branch (null: none) that a word comparison with a side that is an
+// element read (`if(d.get(v) < 0)`) chooses in its usual run, read without
+// the reader's way; the if's own node where a side declines, which that
+// way then reads again, as reading an element changes nothing. Apart from
+// the run of the branch, so that the sides read live no longer than the
+// reading and the branch runs as the last act of the caller.
+[[gnu::always_inline]] inline TREE_NODE* element_branch_at_once(TREE_NODE* node) {
+    FIXED_NODE_LIST* nodes = node->left->argument_nodes();
+    if (watched_frames_held != 0 || nodes == nullptr) return node;
+    const TREE_NODE* condition = nodes->head->node;
+    long long a;
+    long long b;
+    if (!side_word_at_once(condition->left, a) || !side_word_at_once(condition->right, b)) return node;
+    return branch_of(nodes, words_compared(condition->op, a, b));
+}
+
 [[gnu::noinline]] void run_word_comparison_if(TREE_NODE* node, const CALL_ARG& context) {
-    run_if_read_in_place<CONDITION_READER::WORD_COMPARISON>(node, context);
+    TREE_NODE* branch = element_branch_at_once(node);
+    if (branch == node) return run_if_read_in_place<CONDITION_READER::WORD_COMPARISON>(node, context);
+    if (branch != nullptr) execute_statements(branch, context, true);
 }
 
 // The branch (null: none) that the word comparison of an if chooses in its
@@ -1030,6 +1067,7 @@ void TREE_NODE::stmt_if_word_comparison(const CALL_ARG& context) {
     if (branch == this) return run_word_comparison_if(this, context);
     if (branch != nullptr) execute_statements(branch, context, true);
 }
+void TREE_NODE::stmt_if_element_comparison(const CALL_ARG& context) { run_word_comparison_if(this, context); }
 void TREE_NODE::stmt_if_word_logic(const CALL_ARG& context) {
     run_if_read_in_place<CONDITION_READER::WORD_LOGIC>(this, context);
 }

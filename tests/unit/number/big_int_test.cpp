@@ -71,6 +71,42 @@ TEST(BigInt, EmptyInteger) {
     EXPECT_TRUE(w.is_empty());
 }
 
+// A number read as a machine word: a zero of either text gives 0, a "-0"
+// none (its sign would be lost), an empty number none, and one beyond the
+// word none.
+TEST(BigInt, WordValueOfEachShape) {
+    struct CASE {
+        const char* in;
+        bool word;
+        long long value;
+    } cases[] = {
+        {"0", true, 0},
+        {"00", true, 0},
+        {"+0", true, 0},
+        {"-0", false, 0},
+        {"7", true, 7},
+        {"-7", true, -7},
+        {"9223372036854775808", false, 0},
+        {"123456789012345678901234567890", false, 0},
+    };
+    for (const auto& c : cases) {
+        long long value = -1;
+        EXPECT_EQ(BIG_INT(c.in).word_value(value), c.word) << c.in;
+        if (c.word) {
+            EXPECT_EQ(value, c.value) << c.in;
+        }
+    }
+    long long value = -1;
+    EXPECT_TRUE(BIG_INT(0).word_value(value));
+    EXPECT_EQ(value, 0);
+    BIG_INT cleared(5);
+    cleared.clear();
+    EXPECT_FALSE(cleared.word_value(value));
+    BIG_INT difference = BIG_INT(5).subtract(BIG_INT(5));
+    EXPECT_TRUE(difference.word_value(value));
+    EXPECT_EQ(value, 0);
+}
+
 struct BINARY_CASE {
     const char* a;
     char op;
