@@ -338,6 +338,12 @@ namespace {
         args_of_call_added(statement, end, receiver, mode, value, context);
         return true;
     }
+    // Any other member node, `list:(...)` or `s.split()`, may give a value
+    // made for the statement alone, which moves as a call's result does.
+    if (value->eval_handler == EVAL_HANDLER::eval_member_general) {
+        call_value_added(statement, end, receiver, mode, value, context);
+        return true;
+    }
     return stored_int_added(receiver->data.list, end, value, context);
 }
 
