@@ -9,6 +9,7 @@
 #include "base/small_pool.h"
 #include "eval/arg_cache.h"
 #include "eval/builtin_dispatch.h"
+#include "eval/list_maker.h"
 #include "eval/call_args.h"
 #include "eval/method_handlers.h"
 #include "eval/routine_record.h"
@@ -171,10 +172,13 @@ bool type_call_goes_to_handlers(TYPE_LETTER letter) {
     return handlers.functions != nullptr && handlers.procedures != nullptr;
 }
 
+// Whether the call is T:(...), the type's maker, which has no name.
+bool is_maker_call(const TREE_NODE* call) { return call->text != nullptr && call->text[0] == 0; }
+
 // The text of T:("text"), the type's maker called with one str literal
 // that evaluation has bound as such; null for every other call.
 const char* text_written_for_maker(TREE_NODE* call) {
-    if (call->text == nullptr || call->text[0] != 0 || call->left == nullptr) return nullptr;
+    if (!is_maker_call(call) || call->left == nullptr) return nullptr;
     const TREE_NODE* only = first_argument_node(call->left);
     if (argument_node_count(call->left) != 1 || only->eval_handler != EVAL_HANDLER::eval_str_literal ||
         only->bracket_kind != BRACKET_KIND::PLAIN || argument_cache_depth(only) != 0)
@@ -253,10 +257,12 @@ bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qu
     return true;
 }
 
-bool made_from_written_text(TREE_NODE* call, const char* type_name, RESULT_LIST* results) {
+bool made_from_written_values(TREE_NODE* call, const char* type_name, RESULT_LIST* results, const CALL_ARG& context) {
     if (!fast_paths_on || results == nullptr) return false;
     TYPE_LETTER letter = type_letter_at_site(call, type_name);
-    return type_call_goes_to_handlers(letter) && made_by_text_maker(call, letter, results);
+    if (!type_call_goes_to_handlers(letter)) return false;
+    if (letter == TYPE_LETTER::LIST && is_maker_call(call)) return list_made_from_nodes(call, results, context);
+    return made_by_text_maker(call, letter, results);
 }
 
 void perform_builtin_method(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG receiver, bool explicit_receiver,

@@ -1,0 +1,156 @@
+#include "eval/list_maker.h"
+
+#include <memory>
+#include <new>
+
+#include "base/fast_paths.h"
+#include "eval/arg_cache.h"
+#include "eval/call_args.h"
+#include "eval/direct_operands.h"
+#include "eval/result_takeover.h"
+#include "front/literal_values.h"
+#include "front/node_list.h"
+#include "number/big_int.h"
+#include "object/object.h"
+#include "storage/nesting_guard.h"
+#include "storage/value_list.h"
+
+namespace {
+
+// More values than this go the general way, where an int is copied beside
+// its node instead of taken over (collect/list_methods.cpp).
+constexpr int MOST_VALUES = 64;
+
+// What one value node gives the list.
+enum class VALUE_NODE_KIND : char { NONE, LITERAL, VARIABLE };
+
+VALUE_NODE_KIND kind_of_value_node(const TREE_NODE* node) {
+    switch (node->eval_handler) {
+    case EVAL_HANDLER::eval_int_literal:
+    case EVAL_HANDLER::eval_real_literal:
+    case EVAL_HANDLER::eval_str_literal:
+    case EVAL_HANDLER::eval_char_literal:
+    case EVAL_HANDLER::eval_true:
+    case EVAL_HANDLER::eval_false: return VALUE_NODE_KIND::LITERAL;
+    case EVAL_HANDLER::eval_variable: return VALUE_NODE_KIND::VARIABLE;
+    default: return VALUE_NODE_KIND::NONE;
+    }
+}
+
+// The object that the literal node's handler hands on, owned by the caller.
+OBJECT* new_literal_object(const TREE_NODE* node) {
+    switch (node->eval_handler) {
+    case EVAL_HANDLER::eval_int_literal: {
+        OBJECT* value = new OBJECT(TYPE_LETTER::INT);
+        value->copy_int_number(node->number_value->digits());
+        return value;
+    }
+    case EVAL_HANDLER::eval_real_literal: {
+        OBJECT* value = new OBJECT(TYPE_LETTER::REAL);
+        set_real_from_literal(value, *node->number_value);
+        return value;
+    }
+    case EVAL_HANDLER::eval_str_literal: return CALL_ARG::of_str(node->text).object;
+    case EVAL_HANDLER::eval_char_literal: return CALL_ARG::of_char(node->text[0]).object;
+    case EVAL_HANDLER::eval_true: return CALL_ARG::of_bool(1, PASS::LITERAL).object;
+    default: return CALL_ARG::of_bool(0, PASS::LITERAL).object;
+    }
+}
+
+// A variable's value that the maker stores as a copy of a plain scalar, as
+// resolve_call_arg gives it; null for every other value, whose copy may
+// run program code or keep a link.
+OBJECT* scalar_stored_by_value(const CALL_ARG& arg) {
+    CALL_ARGS one;
+    CALL_ARG item = arg;
+    one.items = &item;
+    one.count = 1;
+    OBJECT* source;
+    ASSIGN mode;
+    resolve_call_arg(&one, nullptr, 0, false, false, source, mode);
+    if (mode != ASSIGN::VALUE) return nullptr;
+    switch (lower_letter(source->type)) {
+    case TYPE_LETTER::INT:
+    case TYPE_LETTER::STR:
+    case TYPE_LETTER::REAL:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::BOOL: return source;
+    default: return nullptr;
+    }
+}
+
+// The values of the variable nodes, each the object to copy, in the order
+// of the nodes (a literal's place left empty); false when a node gives
+// something else. Reading them runs no program code.
+bool read_variables(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, OBJECT** sources) {
+    int i = 0;
+    for (TREE_NODE* node : nodes) {
+        VALUE_NODE_KIND kind = kind_of_value_node(node);
+        if (kind == VALUE_NODE_KIND::NONE || argument_cache_depth(node) != 0) return false;
+        sources[i] = nullptr;
+        if (kind == VALUE_NODE_KIND::VARIABLE) {
+            CALL_ARG arg;
+            if (!direct_variable_arg(node, arg, context)) return false;
+            sources[i] = scalar_stored_by_value(arg);
+            if (sources[i] == nullptr) return false;
+        }
+        i++;
+    }
+    return true;
+}
+
+// The list of the values: each literal's new object taken over, as the
+// maker takes over a plain scalar that dies with the call, each variable's
+// value copied. Whether every element took a literal over.
+bool fill_list(VALUE_LIST* list, const FIXED_NODE_LIST& nodes, OBJECT* const* sources) {
+    bool all_taken_over = true;
+    int i = 0;
+    for (TREE_NODE* node : nodes) {
+        OBJECT* source = sources[i++];
+        if (source != nullptr) {
+            all_taken_over = false;
+            list->append(source, ASSIGN::VALUE);
+            continue;
+        }
+        std::unique_ptr<OBJECT> literal(new_literal_object(node));
+        if (scalar_moves_as_copy(CALL_ARG(literal.get(), PASS::LITERAL, true))) {
+            list->append_taken_scalar(literal.get());
+        } else {
+            all_taken_over = false;
+            list->append(literal.get(), ASSIGN::VALUE);
+        }
+    }
+    return all_taken_over;
+}
+
+}  // namespace
+
+bool list_made_from_nodes(TREE_NODE* call, RESULT_LIST* results, const CALL_ARG& context) {
+    if (!fast_paths_on || results == nullptr || call->left == nullptr || argument_cache_depth(call->left) != 0 ||
+        !NESTING_GUARD::has_room(2))
+        return false;
+    const FIXED_NODE_LIST& nodes = *argument_nodes_of(call->left);
+    if (nodes.count == 0 || nodes.count > MOST_VALUES) return false;
+    OBJECT* sources[MOST_VALUES];
+    if (!read_variables(nodes, context, sources)) return false;
+    int keep = results->count;
+    try {
+        OBJECT* made = new OBJECT(TYPE_LETTER::LIST);
+        // Added first, so that a failure below frees it.
+        results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
+        bool all_taken_over = fill_list(made->data.list, nodes, sources);
+        // As the maker keeps it: the proof that a takeover of the result
+        // would walk it for (base/copy_proof.h).
+        if (all_taken_over) {
+            VALUE_LIST* values = made->data.list;
+            for (VALUE_LIST_NODE& node : *values) node.value.copy_proven = 1;
+            values->copy_proof.prove();
+        }
+    } catch (const std::bad_alloc&) {
+        // Nothing the program sees has happened yet: the general way makes
+        // the list again and reports the storage as it does.
+        release_values_past(results, keep);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,16 @@
+// `list:(...)` whose values are literals and plain variables, built straight
+// from the nodes of its values.
+#pragma once
+
+#include "front/tree_node.h"
+#include "object/call_arg.h"
+
+// The call's list made and appended to `results` as the list type's maker
+// makes it from the values of the call's nodes, where every value node is a
+// literal or a variable of the running code (or of the context's object)
+// that holds a plain scalar: no program code runs between the values and
+// the list, so none of them needs an object of its own on a list of values
+// first, and no handler needs to be looked up. False, with nothing done,
+// with the fast paths off and for every other call, which then runs the
+// general way.
+bool list_made_from_nodes(TREE_NODE* call, RESULT_LIST* results, const CALL_ARG& context);
