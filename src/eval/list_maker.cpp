@@ -12,6 +12,8 @@
 #include "front/node_list.h"
 #include "number/big_int.h"
 #include "object/object.h"
+#include "object/payload.h"
+#include "base/str_data.h"
 #include "storage/nesting_guard.h"
 #include "storage/value_list.h"
 
@@ -54,6 +56,46 @@ OBJECT* new_literal_object(const TREE_NODE* node) {
     case EVAL_HANDLER::eval_char_literal: return CALL_ARG::of_char(node->text[0]).object;
     case EVAL_HANDLER::eval_true: return CALL_ARG::of_bool(1, PASS::LITERAL).object;
     default: return CALL_ARG::of_bool(0, PASS::LITERAL).object;
+    }
+}
+
+// The payload of a plain scalar taken over by a new element at the list's
+// end; freed when the element cannot be had.
+void append_payload(VALUE_LIST* list, TYPE_LETTER letter, OBJECT::DATA payload) {
+    try {
+        list->append_made_scalar(letter, payload);
+    } catch (...) {
+        free_payload(letter, payload);
+        throw;
+    }
+}
+
+// The element that taking over the literal node's new object would make,
+// made without the object, for the commonest literals: a text, a number
+// kept in a word (one kept in a BIG_INT may keep the text it was read
+// from), a real. Each copies as itself. False, with nothing done, for
+// every other literal.
+bool literal_element_made(VALUE_LIST* list, const TREE_NODE* node) {
+    switch (node->eval_handler) {
+    case EVAL_HANDLER::eval_str_literal: {
+        OBJECT::DATA payload = new_payload(TYPE_LETTER::STR);
+        payload.str->text = node->text;
+        append_payload(list, TYPE_LETTER::STR, payload);
+        return true;
+    }
+    case EVAL_HANDLER::eval_int_literal: {
+        long long word;
+        if (!node->number_value->digits().word_value(word) || !OBJECT::fits_int_word(word)) return false;
+        append_payload(list, TYPE_LETTER::INT, OBJECT::int_word_data(word));
+        return true;
+    }
+    case EVAL_HANDLER::eval_real_literal: {
+        OBJECT::DATA payload = new_payload(TYPE_LETTER::REAL);
+        payload.real_value->assign(*node->number_value);
+        append_payload(list, TYPE_LETTER::REAL, payload);
+        return true;
+    }
+    default: return false;
     }
 }
 
@@ -112,6 +154,7 @@ bool fill_list(VALUE_LIST* list, const FIXED_NODE_LIST& nodes, OBJECT* const* so
             list->append(source, ASSIGN::VALUE);
             continue;
         }
+        if (literal_element_made(list, node)) continue;
         std::unique_ptr<OBJECT> literal(new_literal_object(node));
         if (scalar_moves_as_copy(CALL_ARG(literal.get(), PASS::LITERAL, true))) {
             list->append_taken_scalar(literal.get());

@@ -134,6 +134,14 @@ void VALUE_LIST::append_taken_scalar(OBJECT* source) {
     link_at_tail(kept_as_it_is(new_taken_scalar_node(source)));
 }
 
+void VALUE_LIST::append_made_scalar(TYPE_LETTER letter, OBJECT::DATA payload) {
+    assert(!keyed);
+    auto* node = new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+    node->value.type = held_letter(letter);
+    node->value.data = payload;
+    link_at_tail(kept_as_it_is(node));
+}
+
 void VALUE_LIST::prepend_taken_scalar(OBJECT* source) {
     if (keyed || !is_plain_scalar_letter(source)) {
         prepend(source, ASSIGN::MOVE);

@@ -165,6 +165,10 @@ public:
     // a real or a truth (of no link), the usual such temporary.
     void append_taken_scalar(OBJECT* source);
     void prepend_taken_scalar(OBJECT* source);
+    // append_taken_scalar of a temporary of the plain scalar letter that
+    // holds the payload, made without the temporary: the node's value is an
+    // `any` that takes the payload over. A list that is no hash bucket.
+    void append_made_scalar(TYPE_LETTER letter, OBJECT::DATA payload);
     // The same as append (prepend) of a plain int with ASSIGN::VALUE: a node
     // whose value is an `any` holding a copy of the number (without the text
     // it was read from), made without the general copy. The caller has made
