@@ -12,6 +12,7 @@
 #include "front/node_list.h"
 #include "number/big_int.h"
 #include "object/object.h"
+#include "object/object_operators.h"
 #include "object/payload.h"
 #include "base/str_data.h"
 #include "storage/nesting_guard.h"
@@ -143,15 +144,22 @@ bool read_variables(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, OBJEC
 
 // The list of the values: each literal's new object taken over, as the
 // maker takes over a plain scalar that dies with the call, each variable's
-// value copied. Whether every element took a literal over.
+// value copied (an int as the list procedures copy one, without the general
+// copy). Whether every element is known to copy as itself: a plain scalar
+// taken over, or the copy of an int.
 bool fill_list(VALUE_LIST* list, const FIXED_NODE_LIST& nodes, OBJECT* const* sources) {
-    bool all_taken_over = true;
+    bool all_proven = true;
     int i = 0;
     for (TREE_NODE* node : nodes) {
         OBJECT* source = sources[i++];
         if (source != nullptr) {
-            all_taken_over = false;
-            list->append(source, ASSIGN::VALUE);
+            // An int's copy, a number alone, copies as itself in turn.
+            if (holds_plain_int(source)) {
+                list->append_int(source);
+            } else {
+                all_proven = false;
+                list->append(source, ASSIGN::VALUE);
+            }
             continue;
         }
         if (literal_element_made(list, node)) continue;
@@ -159,11 +167,11 @@ bool fill_list(VALUE_LIST* list, const FIXED_NODE_LIST& nodes, OBJECT* const* so
         if (scalar_moves_as_copy(CALL_ARG(literal.get(), PASS::LITERAL, true))) {
             list->append_taken_scalar(literal.get());
         } else {
-            all_taken_over = false;
+            all_proven = false;
             list->append(literal.get(), ASSIGN::VALUE);
         }
     }
-    return all_taken_over;
+    return all_proven;
 }
 
 }  // namespace
@@ -181,10 +189,9 @@ bool list_made_from_nodes(TREE_NODE* call, RESULT_LIST* results, const CALL_ARG&
         OBJECT* made = new OBJECT(TYPE_LETTER::LIST);
         // Added first, so that a failure below frees it.
         results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
-        bool all_taken_over = fill_list(made->data.list, nodes, sources);
-        // As the maker keeps it: the proof that a takeover of the result
-        // would walk it for (base/copy_proof.h).
-        if (all_taken_over) {
+        // As the maker keeps it for scalars it took over: the proof that a
+        // takeover of the result would walk the list for (base/copy_proof.h).
+        if (fill_list(made->data.list, nodes, sources)) {
             VALUE_LIST* values = made->data.list;
             for (VALUE_LIST_NODE& node : *values) node.value.copy_proven = 1;
             values->copy_proof.prove();
