@@ -13,6 +13,7 @@
 #include "eval/call_args.h"
 #include "eval/method_handlers.h"
 #include "eval/routine_record.h"
+#include "eval/shared_literals.h"
 #include "eval/perform_call.h"
 #include "eval/value_watches.h"
 #include "exec/pending_exception.h"
@@ -71,23 +72,42 @@ private:
 };
 
 // Evaluates the values of a call on a built-in type's variable into `held`;
-// false when an exception became pending.
+// false when an exception became pending. With a site to keep them, for a
+// method that only reads its values, the str literals among them are the
+// site's objects.
 [[gnu::noinline]] bool evaluate_builtin_values(TREE_NODE* call, OBJECT* receiver, const CALL_ARG& context,
-                                               std::unique_ptr<BUILTIN_CALL_VALUES>& held) {
+                                               std::unique_ptr<BUILTIN_CALL_VALUES>& held,
+                                               BUILTIN_CALL_SITE* shared_site = nullptr) {
     held.reset(new BUILTIN_CALL_VALUES);
     TREE_NODE* arguments = call->left;
     if (arguments != nullptr) {
         PENDING_THROW* noted = execution.pending_throw;
         EVALUATION_WATCH watch(receiver);
+        int index = 0;
         for (TREE_NODE* node : *argument_nodes_of(arguments)) {
             watch.before(node, held->frame);
-            node->evaluate(context, held->frame);
+            if (shared_site != nullptr && is_shared_text_node(node, index)) {
+                held->frame.append(shared_text_value(*shared_site, node, index));
+            } else {
+                node->evaluate(context, held->frame);
+            }
+            index++;
             if (execution.pending_throw != noted) return false;
         }
         watch.check(call);
     }
     held->take_items(call);
     return true;
+}
+
+// The site that keeps the str literals among the values of the call, where
+// the receiver's type answers the call's name and form only by methods
+// that read their values; null otherwise.
+BUILTIN_CALL_SITE* site_sharing_texts(TREE_NODE* call, const OBJECT* target, bool procedure) {
+    VALUES_READER reader = method_handlers_of(lower_letter(target->type)).reads_values_only;
+    if (reader == nullptr || call->text == nullptr || !reader(call->text, procedure)) return nullptr;
+    if (BUILTIN_CALL_SITE* site = existing_builtin_call_site(call)) return site;
+    return builtin_call_site(call);
 }
 
 // Raises the message that nothing answers the call, at the node.
@@ -237,7 +257,9 @@ void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results
         return;
     }
     std::unique_ptr<BUILTIN_CALL_VALUES> held;
-    if (!evaluate_builtin_values(call, receiver.object, context, held)) return;
+    if (!evaluate_builtin_values(call, receiver.object, context, held,
+                                 site_sharing_texts(call, target, results == nullptr)))
+        return;
     answer_with_values(call, &held->args, results, receiver, context, refusal_node);
 }
 

@@ -589,6 +589,10 @@ std::vector<MEMBER_METHOD> function_rows() {
     };
 }
 
+// The names of the output members that write their values' texts; `pout`
+// marks the values it writes.
+constexpr const char* text_output_names[] = {"out", "outl", "sout", "soutl", "fout", "foutl", "fsout", "fsoutl"};
+
 template <STREAM_KIND KIND>
 std::vector<MEMBER_METHOD> procedure_rows() {
     return {
@@ -645,4 +649,12 @@ std::vector<MEMBER_METHOD> stream_procedure_rows(STREAM_KIND kind) {
 
 void rewrite_called_str(const MEMBER_CALL& call, CALL_ARG receiver) {
     write_output_member(call, receiver, STREAM_KIND::STRING_STREAM, OUTPUT_FORM{}, true);
+}
+
+bool output_members_read_values(const char* name, bool procedure) {
+    if (!procedure) return false;
+    for (const char* output : text_output_names) {
+        if (std::strcmp(name, output) == 0) return true;
+    }
+    return false;
 }
