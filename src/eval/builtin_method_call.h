@@ -52,6 +52,9 @@ bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qu
 // the type named `type_name`: the value made and appended. False, with
 // nothing done, with the fast paths off and for every other call.
 bool made_from_written_values(TREE_NODE* call, const char* type_name, RESULT_LIST* results, const CALL_ARG& context);
+// The same for list:(...) alone.
+bool list_made_from_written_values(TREE_NODE* call, const char* type_name, RESULT_LIST* results,
+                                   const CALL_ARG& context);
 
 // run_builtin_type_call where the fast paths are on and the qualifier is
 // a built-in type's: with them off, the general way pays no call.

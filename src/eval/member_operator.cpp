@@ -500,16 +500,26 @@ namespace {
 // variables, in code that runs on no object, where the general way finds no
 // receiver (colon_entry) and hands the call to the type's maker: made at
 // once. False, with nothing done, otherwise.
+// Whether the member node's sides are a built-in type's name and a call,
+// where the general way finds no receiver.
+bool written_as_type_call(const TREE_NODE* member, const CALL_ARG& context) {
+    const TREE_NODE* type = member->left;
+    const TREE_NODE* call = member->right;
+    return context.object == nullptr && type != nullptr && call != nullptr && type->definition == nullptr &&
+           is_name_item(type) && call->is_call();
+}
+
 bool made_in_place(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
-    TREE_NODE* type = member->left;
-    TREE_NODE* call = member->right;
-    if (context.object != nullptr || type == nullptr || call == nullptr || type->definition != nullptr ||
-        !is_name_item(type) || !call->is_call())
-        return false;
-    return made_from_written_values(call, type->text, &values, context);
+    return written_as_type_call(member, context) &&
+           made_from_written_values(member->right, member->left->text, &values, context);
 }
 
 }  // namespace
+
+bool list_made_in_place(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
+    return member->has_op(NODE_OP::COLON) && written_as_type_call(member, context) &&
+           list_made_from_written_values(member->right, member->left->text, &values, context);
+}
 
 void TREE_NODE::eval_member_general(const CALL_ARG& context, RESULT_LIST& values) {
     if (has_op(NODE_OP::COLON) && made_in_place(this, context, values)) return;

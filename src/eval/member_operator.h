@@ -63,6 +63,12 @@ void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RU
 // as the general way goes on after evaluating them: its items on each.
 void eval_member_items(TREE_NODE* member, MEMBER_RUN& run, const CALL_ARG& context, RESULT_LIST& values);
 
+// The member node `list:(...)` of literals and plain variables evaluated as
+// it evaluates itself where it is made in place (eval/list_maker.h): the
+// new list appended to `values`. False, with nothing done, for every other
+// node and run; no program code runs either way.
+bool list_made_in_place(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values);
+
 // The receiver of a left entry: its object after aliases and call-aliases,
 // its mode, not owned; and the type letter under which it is dispatched.
 CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETTER& letter);

@@ -178,6 +178,28 @@ struct WATCHED_VALUES {
     perform_with_values(statement->right, receiver, mode, watched.list(), context);
 }
 
+// `l.Ins0(list:(...))` of literals and plain variables: the list made as
+// the value node makes it, where no program code runs, moved into a new
+// element as call_value_added moves a result that copies as itself. False,
+// with nothing done (the list made is dropped unseen), for every other
+// node and run. Out of line, as call_value_added.
+[[gnu::noinline]] bool made_list_added(LIST_END end, OBJECT* receiver, TREE_NODE* value, const CALL_ARG& context) {
+    RESULT_LIST made;
+    if (!list_made_in_place(value, context, made)) return false;
+    CALL_ARG& item = made.head->item;
+    bool moved = list_changeable_now(receiver) && NESTING_GUARD::has_room(2) && result_moves_as_copy(item);
+    if (moved) {
+        VALUE_LIST* list = receiver->data.list;
+        if (end == LIST_END::BACK) {
+            list->append(item.object, ASSIGN::MOVE);
+        } else {
+            list->prepend(item.object, ASSIGN::MOVE);
+        }
+    }
+    release_value_items(made);
+    return moved;
+}
+
 // Whether the value node is `f(...).args()`: the elements of a routine's
 // result handed on as values, by the general way of a member node.
 bool is_args_of_call(const TREE_NODE* value) {
@@ -341,7 +363,8 @@ namespace {
     // Any other member node, `list:(...)` or `s.split()`, may give a value
     // made for the statement alone, which moves as a call's result does.
     if (value->eval_handler == EVAL_HANDLER::eval_member_general) {
-        call_value_added(statement, end, receiver, mode, value, context);
+        if (!made_list_added(end, receiver, value, context))
+            call_value_added(statement, end, receiver, mode, value, context);
         return true;
     }
     return stored_int_added(receiver->data.list, end, value, context);
