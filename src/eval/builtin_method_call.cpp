@@ -287,11 +287,9 @@ bool made_from_written_values(TREE_NODE* call, const char* type_name, RESULT_LIS
     return made_by_text_maker(call, letter, results);
 }
 
-bool list_made_from_written_values(TREE_NODE* call, const char* type_name, RESULT_LIST* results,
-                                   const CALL_ARG& context) {
-    return fast_paths_on && results != nullptr && is_maker_call(call) &&
-           type_letter_at_site(call, type_name) == TYPE_LETTER::LIST && type_call_goes_to_handlers(TYPE_LETTER::LIST) &&
-           list_made_from_nodes(call, results, context);
+bool is_list_maker_call(TREE_NODE* call, const char* type_name) {
+    return fast_paths_on && is_maker_call(call) && type_letter_at_site(call, type_name) == TYPE_LETTER::LIST &&
+           type_call_goes_to_handlers(TYPE_LETTER::LIST);
 }
 
 void perform_builtin_method(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG receiver, bool explicit_receiver,

@@ -52,9 +52,10 @@ bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qu
 // the type named `type_name`: the value made and appended. False, with
 // nothing done, with the fast paths off and for every other call.
 bool made_from_written_values(TREE_NODE* call, const char* type_name, RESULT_LIST* results, const CALL_ARG& context);
-// The same for list:(...) alone.
-bool list_made_from_written_values(TREE_NODE* call, const char* type_name, RESULT_LIST* results,
-                                   const CALL_ARG& context);
+// Whether the call, on no receiver, with the type named `type_name`, is
+// list:(...), the list type's maker, which the fast paths may make at once
+// (eval/list_maker.h).
+bool is_list_maker_call(TREE_NODE* call, const char* type_name);
 
 // run_builtin_type_call where the fast paths are on and the qualifier is
 // a built-in type's: with them off, the general way pays no call.

@@ -64,7 +64,7 @@ OBJECT* new_literal_object(const TREE_NODE* node) {
 // end; freed when the element cannot be had.
 void append_payload(VALUE_LIST* list, TYPE_LETTER letter, OBJECT::DATA payload) {
     try {
-        list->append_made_scalar(letter, payload);
+        list->append_made_value(letter, payload);
     } catch (...) {
         free_payload(letter, payload);
         throw;
@@ -174,16 +174,56 @@ bool fill_list(VALUE_LIST* list, const FIXED_NODE_LIST& nodes, OBJECT* const* so
     return all_proven;
 }
 
+// The call's value nodes when each is one that the list may be made of
+// at once, and their variables' values in `sources`; null otherwise.
+const FIXED_NODE_LIST* nodes_made_at_once(TREE_NODE* call, const CALL_ARG& context, OBJECT** sources) {
+    if (!fast_paths_on || call->left == nullptr || argument_cache_depth(call->left) != 0 || !NESTING_GUARD::has_room(2))
+        return nullptr;
+    const FIXED_NODE_LIST* nodes = argument_nodes_of(call->left);
+    if (nodes->count == 0 || nodes->count > MOST_VALUES || !read_variables(*nodes, context, sources)) return nullptr;
+    return nodes;
+}
+
+// Marks every element of a list whose elements all copy as themselves as
+// such, as the maker marks those it took over: the proof that a takeover
+// of the list would walk it for (base/copy_proof.h).
+void keep_proof(VALUE_LIST* values) {
+    for (VALUE_LIST_NODE& node : *values) node.value.copy_proven = 1;
+    values->copy_proof.prove();
+}
+
 }  // namespace
 
-bool list_made_from_nodes(TREE_NODE* call, RESULT_LIST* results, const CALL_ARG& context) {
-    if (!fast_paths_on || results == nullptr || call->left == nullptr || argument_cache_depth(call->left) != 0 ||
-        !NESTING_GUARD::has_room(2))
-        return false;
-    const FIXED_NODE_LIST& nodes = *argument_nodes_of(call->left);
-    if (nodes.count == 0 || nodes.count > MOST_VALUES) return false;
+bool list_from_nodes_added(TREE_NODE* call, const CALL_ARG& context, VALUE_LIST* target, bool at_front) {
     OBJECT* sources[MOST_VALUES];
-    if (!read_variables(nodes, context, sources)) return false;
+    const FIXED_NODE_LIST* nodes = nodes_made_at_once(call, context, sources);
+    if (nodes == nullptr) return false;
+    OBJECT::DATA payload = new_payload(TYPE_LETTER::LIST);
+    try {
+        if (!fill_list(payload.list, *nodes, sources)) {
+            free_payload(TYPE_LETTER::LIST, payload);
+            return false;
+        }
+        keep_proof(payload.list);
+        if (at_front) {
+            target->prepend_made_value(TYPE_LETTER::LIST, payload);
+        } else {
+            target->append_made_value(TYPE_LETTER::LIST, payload);
+        }
+    } catch (const std::bad_alloc&) {
+        // As list_made_from_nodes: the general way runs instead.
+        free_payload(TYPE_LETTER::LIST, payload);
+        return false;
+    }
+    return true;
+}
+
+bool list_made_from_nodes(TREE_NODE* call, RESULT_LIST* results, const CALL_ARG& context) {
+    if (results == nullptr) return false;
+    OBJECT* sources[MOST_VALUES];
+    const FIXED_NODE_LIST* found = nodes_made_at_once(call, context, sources);
+    if (found == nullptr) return false;
+    const FIXED_NODE_LIST& nodes = *found;
     int keep = results->count;
     try {
         OBJECT* made = new OBJECT(TYPE_LETTER::LIST);
@@ -191,11 +231,7 @@ bool list_made_from_nodes(TREE_NODE* call, RESULT_LIST* results, const CALL_ARG&
         results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
         // As the maker keeps it for scalars it took over: the proof that a
         // takeover of the result would walk the list for (base/copy_proof.h).
-        if (fill_list(made->data.list, nodes, sources)) {
-            VALUE_LIST* values = made->data.list;
-            for (VALUE_LIST_NODE& node : *values) node.value.copy_proven = 1;
-            values->copy_proof.prove();
-        }
+        if (fill_list(made->data.list, nodes, sources)) keep_proof(made->data.list);
     } catch (const std::bad_alloc&) {
         // Nothing the program sees has happened yet: the general way makes
         // the list again and reports the storage as it does.

@@ -5,6 +5,8 @@
 #include "front/tree_node.h"
 #include "object/call_arg.h"
 
+class VALUE_LIST;
+
 // The call's list made and appended to `results` as the list type's maker
 // makes it from the values of the call's nodes, where every value node is a
 // literal or a variable of the running code (or of the context's object)
@@ -14,3 +16,11 @@
 // with the fast paths off and for every other call, which then runs the
 // general way.
 bool list_made_from_nodes(TREE_NODE* call, RESULT_LIST* results, const CALL_ARG& context);
+
+// The list that list_made_from_nodes would make, moved at once into a new
+// element of `target` at its end (at its head when `at_front`), where every
+// element of it copies as itself, so that the list as a value added would
+// move there whole (eval/result_takeover.h): no list object is made for the
+// value. False, with nothing done, for every other call and run. The
+// caller has made sure that NESTING_GUARD::has_room(2).
+bool list_from_nodes_added(TREE_NODE* call, const CALL_ARG& context, VALUE_LIST* target, bool at_front);

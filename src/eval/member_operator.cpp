@@ -516,9 +516,10 @@ bool made_in_place(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& valu
 
 }  // namespace
 
-bool list_made_in_place(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
-    return member->has_op(NODE_OP::COLON) && written_as_type_call(member, context) &&
-           list_made_from_written_values(member->right, member->left->text, &values, context);
+TREE_NODE* list_maker_in_place(TREE_NODE* member, const CALL_ARG& context) {
+    bool maker = member->has_op(NODE_OP::COLON) && written_as_type_call(member, context) &&
+                 is_list_maker_call(member->right, member->left->text);
+    return maker ? member->right : nullptr;
 }
 
 void TREE_NODE::eval_member_general(const CALL_ARG& context, RESULT_LIST& values) {

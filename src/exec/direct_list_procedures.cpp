@@ -10,6 +10,7 @@
 #include "eval/builtin_method_call.h"
 #include "eval/call_args.h"
 #include "eval/direct_operands.h"
+#include "eval/list_maker.h"
 #include "eval/member_operator.h"
 #include "eval/value_watches.h"
 #include "eval/owned_values.h"
@@ -181,23 +182,12 @@ struct WATCHED_VALUES {
 // `l.Ins0(list:(...))` of literals and plain variables: the list made as
 // the value node makes it, where no program code runs, moved into a new
 // element as call_value_added moves a result that copies as itself. False,
-// with nothing done (the list made is dropped unseen), for every other
-// node and run. Out of line, as call_value_added.
+// with nothing done, for every other node and run. Out of line, as
+// call_value_added.
 [[gnu::noinline]] bool made_list_added(LIST_END end, OBJECT* receiver, TREE_NODE* value, const CALL_ARG& context) {
-    RESULT_LIST made;
-    if (!list_made_in_place(value, context, made)) return false;
-    CALL_ARG& item = made.head->item;
-    bool moved = list_changeable_now(receiver) && NESTING_GUARD::has_room(2) && result_moves_as_copy(item);
-    if (moved) {
-        VALUE_LIST* list = receiver->data.list;
-        if (end == LIST_END::BACK) {
-            list->append(item.object, ASSIGN::MOVE);
-        } else {
-            list->prepend(item.object, ASSIGN::MOVE);
-        }
-    }
-    release_value_items(made);
-    return moved;
+    TREE_NODE* maker = list_maker_in_place(value, context);
+    return maker != nullptr && list_changeable_now(receiver) && NESTING_GUARD::has_room(2) &&
+           list_from_nodes_added(maker, context, receiver->data.list, end == LIST_END::FRONT);
 }
 
 // Whether the value node is `f(...).args()`: the elements of a routine's

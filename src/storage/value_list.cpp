@@ -134,12 +134,21 @@ void VALUE_LIST::append_taken_scalar(OBJECT* source) {
     link_at_tail(kept_as_it_is(new_taken_scalar_node(source)));
 }
 
-void VALUE_LIST::append_made_scalar(TYPE_LETTER letter, OBJECT::DATA payload) {
-    assert(!keyed);
+VALUE_LIST_NODE* VALUE_LIST::new_made_value_node(TYPE_LETTER letter, OBJECT::DATA payload) {
     auto* node = new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
-    node->value.type = held_letter(letter);
+    node->value.type = upper_letter(letter);
     node->value.data = payload;
-    link_at_tail(kept_as_it_is(node));
+    return kept_as_it_is(node);
+}
+
+void VALUE_LIST::append_made_value(TYPE_LETTER letter, OBJECT::DATA payload) {
+    assert(!keyed);
+    link_at_tail(new_made_value_node(letter, payload));
+}
+
+void VALUE_LIST::prepend_made_value(TYPE_LETTER letter, OBJECT::DATA payload) {
+    assert(!keyed);
+    link_at_head(new_made_value_node(letter, payload));
 }
 
 void VALUE_LIST::prepend_taken_scalar(OBJECT* source) {
