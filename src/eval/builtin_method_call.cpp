@@ -274,8 +274,9 @@ bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qu
         return true;
     }
     std::unique_ptr<BUILTIN_CALL_VALUES> held;
-    if (evaluate_builtin_values(call, nullptr, context, held))
-        answer_type_call(call, &held->args, results, receiver, qualifier, letter, context, refusal_node);
+    if (!evaluate_builtin_values(call, nullptr, context, held)) return true;
+    if (letter == TYPE_LETTER::LIST && is_maker_call(call) && list_made_from_values(held->args, results)) return true;
+    answer_type_call(call, &held->args, results, receiver, qualifier, letter, context, refusal_node);
     return true;
 }
 

@@ -240,3 +240,55 @@ bool list_made_from_nodes(TREE_NODE* call, RESULT_LIST* results, const CALL_ARG&
     }
     return true;
 }
+
+namespace {
+
+// Whether the maker would take value i over as a plain scalar: an owned
+// temporary stored by value as itself, that a copy would reproduce, whose
+// text, if any, is held in place (a longer one is fitted to its block when
+// it is kept, which may allocate).
+bool taken_over_in_place(const CALL_ARGS& args, int i) {
+    const CALL_ARG& item = args.items[i];
+    if (!item.owned) return false;
+    OBJECT* source;
+    ASSIGN mode;
+    resolve_call_arg(&args, nullptr, i, false, false, source, mode);
+    if (mode != ASSIGN::VALUE || source != item.object || !scalar_moves_as_copy(item)) return false;
+    switch (lower_letter(source->type)) {
+    case TYPE_LETTER::STR: return source->data.str->text.is_inline();
+    case TYPE_LETTER::INT:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::REAL:
+    case TYPE_LETTER::BOOL: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+bool list_made_from_values(const CALL_ARGS& args, RESULT_LIST* results) {
+    // Values that all are owned repeat none of one another.
+    int count = args.count;
+    if (!fast_paths_on || results == nullptr || count == 0 || count > MOST_VALUES) return false;
+    for (int i = 0; i < count; i++) {
+        if (!taken_over_in_place(args, i)) return false;
+    }
+    int keep = results->count;
+    VALUE_LIST_NODE* nodes[MOST_VALUES];
+    int made_nodes = 0;
+    OBJECT* made;
+    try {
+        made = new OBJECT(TYPE_LETTER::LIST);
+        results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
+        for (; made_nodes < count; made_nodes++) nodes[made_nodes] = new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+    } catch (const std::bad_alloc&) {
+        // Nothing is taken over yet: the maker runs instead, and reports.
+        for (int i = 0; i < made_nodes; i++) delete nodes[i];
+        release_values_past(results, keep);
+        return false;
+    }
+    VALUE_LIST* values = made->data.list;
+    for (int i = 0; i < count; i++) values->append_taken_scalar_in(nodes[i], args.items[i].object);
+    keep_proof(values);
+    return true;
+}

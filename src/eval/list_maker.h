@@ -6,6 +6,7 @@
 #include "object/call_arg.h"
 
 class VALUE_LIST;
+struct CALL_ARGS;
 
 // The call's list made and appended to `results` as the list type's maker
 // makes it from the values of the call's nodes, where every value node is a
@@ -24,3 +25,11 @@ bool list_made_from_nodes(TREE_NODE* call, RESULT_LIST* results, const CALL_ARG&
 // value. False, with nothing done, for every other call and run. The
 // caller has made sure that NESTING_GUARD::has_room(2).
 bool list_from_nodes_added(TREE_NODE* call, const CALL_ARG& context, VALUE_LIST* target, bool at_front);
+
+// The list of list:(...) made from the call's values once they are
+// evaluated, as the list type's maker makes it, where each value is a
+// plain scalar that dies with the call (a literal, a computed value, a
+// piece of a split text) that it takes over: appended to `results`. False,
+// with nothing done and every value as it was, for every other call, which
+// the maker then answers with the same values.
+bool list_made_from_values(const CALL_ARGS& args, RESULT_LIST* results);

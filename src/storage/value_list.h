@@ -170,6 +170,11 @@ public:
     // temporary: the node's value is an `any` that takes the payload over.
     // A list that is no hash bucket.
     void append_made_value(TYPE_LETTER letter, OBJECT::DATA payload);
+    // append_taken_scalar of a plain scalar whose text, if it is a str, is
+    // held in place, into a new node of the EMPTY form made beforehand:
+    // nothing is allocated, so that a caller that made its nodes first takes
+    // all of its scalars over or none. A list without a position index.
+    void append_taken_scalar_in(VALUE_LIST_NODE* node, OBJECT* source);
     void prepend_made_value(TYPE_LETTER letter, OBJECT::DATA payload);
     // The same as append (prepend) of a plain int with ASSIGN::VALUE: a node
     // whose value is an `any` holding a copy of the number (without the text
