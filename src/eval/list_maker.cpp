@@ -249,19 +249,21 @@ namespace {
 // it is kept, which may allocate).
 bool taken_over_in_place(const CALL_ARGS& args, int i) {
     const CALL_ARG& item = args.items[i];
-    if (!item.owned) return false;
-    OBJECT* source;
-    ASSIGN mode;
-    resolve_call_arg(&args, nullptr, i, false, false, source, mode);
-    if (mode != ASSIGN::VALUE || source != item.object || !scalar_moves_as_copy(item)) return false;
+    // A value that is no link is stored by value as itself when it is a
+    // plain scalar (resolve_call_arg), whatever its passing mode.
+    const OBJECT* source = item.object;
+    if (!item.owned || is_link_letter(source->type)) return false;
     switch (lower_letter(source->type)) {
-    case TYPE_LETTER::STR: return source->data.str->text.is_inline();
+    case TYPE_LETTER::STR:
+        if (source->data.str != nullptr && !source->data.str->text.is_inline()) return false;
+        break;
     case TYPE_LETTER::INT:
     case TYPE_LETTER::CHAR:
     case TYPE_LETTER::REAL:
-    case TYPE_LETTER::BOOL: return true;
+    case TYPE_LETTER::BOOL: break;
     default: return false;
     }
+    return scalar_moves_as_copy(item);
 }
 
 }  // namespace
