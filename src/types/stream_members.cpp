@@ -589,10 +589,6 @@ std::vector<MEMBER_METHOD> function_rows() {
     };
 }
 
-// The names of the output members that write their values' texts; `pout`
-// marks the values it writes.
-constexpr const char* text_output_names[] = {"out", "outl", "sout", "soutl", "fout", "foutl", "fsout", "fsoutl"};
-
 template <STREAM_KIND KIND>
 std::vector<MEMBER_METHOD> procedure_rows() {
     return {
@@ -651,10 +647,18 @@ void rewrite_called_str(const MEMBER_CALL& call, CALL_ARG receiver) {
     write_output_member(call, receiver, STREAM_KIND::STRING_STREAM, OUTPUT_FORM{}, true);
 }
 
+// The names of the output members that write their values' texts are
+// "out" after a prefix of "", "s", "f" or "fs", with an "l" at the end or
+// without; `pout` marks the values it writes.
 bool output_members_read_values(const char* name, bool procedure) {
     if (!procedure) return false;
-    for (const char* output : text_output_names) {
-        if (std::strcmp(name, output) == 0) return true;
+    std::size_t length = std::strlen(name);
+    if (length > 0 && name[length - 1] == 'l') length--;
+    if (length < 3 || std::memcmp(name + length - 3, "out", 3) != 0) return false;
+    switch (length - 3) {
+    case 0: return true;
+    case 1: return name[0] == 's' || name[0] == 'f';
+    case 2: return name[0] == 'f' && name[1] == 's';
+    default: return false;
     }
-    return false;
 }
