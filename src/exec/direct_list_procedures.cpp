@@ -350,9 +350,11 @@ namespace {
         args_of_call_added(statement, end, receiver, mode, value, context);
         return true;
     }
-    // Any other member node, `list:(...)` or `s.split()`, may give a value
-    // made for the statement alone, which moves as a call's result does.
-    if (value->eval_handler == EVAL_HANDLER::eval_member_general) {
+    // A type's call `T:(...)`, such as `list:(...)`, gives a value made for
+    // the statement alone, which moves as a call's result does. (A member
+    // call such as `s.split()` mostly gives several values, which the
+    // general way adds at less cost.)
+    if (value->eval_handler == EVAL_HANDLER::eval_member_general && value->has_op(NODE_OP::COLON)) {
         if (!made_list_added(end, receiver, value, context))
             call_value_added(statement, end, receiver, mode, value, context);
         return true;
