@@ -49,12 +49,11 @@ using IN_PLACE_FINDER = const IN_PLACE_METHOD* (*)(const char* name, IN_PLACE_FO
 // object for the text and no signature key.
 using TEXT_MAKER = void (*)(TREE_NODE* call, const char* text, RESULT_LIST* results);
 
-// Whether every method of a type that the call's name and form (a
-// procedure when `procedure`) can reach only reads its values, and keeps,
-// changes, hands on and takes over none of them: a str literal among them
-// may then be one object kept for the call's site instead of a new one on
-// every call (eval/shared_literals.h).
-using VALUES_READER = bool (*)(const char* name, bool procedure);
+// Whether every procedure of a type that a call of the name can reach only
+// reads its values, and keeps, changes, hands on and takes over none of
+// them: a str literal among them may then be one object kept for the
+// call's site instead of a new one on every call (eval/shared_literals.h).
+using VALUES_READER = bool (*)(const char* name);
 
 // Whether a row of the form `row` answers a call asked in the form `asked`:
 // a call that takes any value takes a truth too.
@@ -82,7 +81,8 @@ struct METHOD_HANDLERS {
     IN_PLACE_FINDER in_place = nullptr;
     // The maker of T:("text"); null for a type without one.
     TEXT_MAKER made_from_text = nullptr;
-    // The methods that only read their values; null for a type without any.
+    // The procedures that only read their values; null for a type without
+    // any.
     VALUES_READER reads_values_only = nullptr;
 };
 
@@ -146,7 +146,7 @@ void register_method_handlers(TYPE_LETTER letter, const METHOD_HANDLERS& handler
 void register_in_place_methods(TYPE_LETTER letter, IN_PLACE_FINDER finder);
 // Registers the maker of T:("text"), after the type's handlers.
 void register_text_maker(TYPE_LETTER letter, TEXT_MAKER maker);
-// Registers the methods that only read their values, after the type's
+// Registers the procedures that only read their values, after the type's
 // handlers.
 void register_values_reader(TYPE_LETTER letter, VALUES_READER reader);
 // The handlers of the type with the lower-case letter; both null when none

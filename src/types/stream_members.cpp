@@ -650,8 +650,7 @@ void rewrite_called_str(const MEMBER_CALL& call, CALL_ARG receiver) {
 // The names of the output members that write their values' texts are
 // "out" after a prefix of "", "s", "f" or "fs", with an "l" at the end or
 // without; `pout` marks the values it writes.
-bool output_members_read_values(const char* name, bool procedure) {
-    if (!procedure) return false;
+bool output_members_read_values(const char* name) {
     std::size_t length = std::strlen(name);
     if (length > 0 && name[length - 1] == 'l') length--;
     if (length < 3 || std::memcmp(name + length - 3, "out", 3) != 0) return false;
