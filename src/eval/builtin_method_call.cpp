@@ -295,7 +295,11 @@ bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qu
 }
 
 bool made_from_written_values(TREE_NODE* call, const char* type_name, RESULT_LIST* results, const CALL_ARG& context) {
-    if (!fast_paths_on || results == nullptr) return false;
+    // Both ways are a maker's, whose first value node is a literal or a
+    // variable: every other call is told without the look at its site.
+    if (!fast_paths_on || results == nullptr || !is_maker_call(call) || call->left == nullptr ||
+        !is_value_node_made_at_once(first_argument_node(call->left)))
+        return false;
     TYPE_LETTER letter = type_letter_at_site(call, type_name);
     if (!type_call_goes_to_handlers(letter)) return false;
     if (letter == TYPE_LETTER::LIST && is_maker_call(call)) return list_made_from_nodes(call, results, context);

@@ -294,3 +294,5 @@ bool list_made_from_values(const CALL_ARGS& args, RESULT_LIST* results) {
     keep_proof(values);
     return true;
 }
+
+bool is_value_node_made_at_once(const TREE_NODE* node) { return kind_of_value_node(node) != VALUE_NODE_KIND::NONE; }

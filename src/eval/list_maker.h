@@ -18,6 +18,10 @@ struct CALL_ARGS;
 // general way.
 bool list_made_from_nodes(TREE_NODE* call, RESULT_LIST* results, const CALL_ARG& context);
 
+// Whether the value node is one that such a list may be made of at once:
+// a literal or a variable, whatever it holds.
+bool is_value_node_made_at_once(const TREE_NODE* node);
+
 // The list that list_made_from_nodes would make, moved at once into a new
 // element of `target` at its end (at its head when `at_front`), where every
 // element of it copies as itself, so that the list as a value added would
