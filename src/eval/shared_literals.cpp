@@ -17,6 +17,11 @@ RUN_SCOPED<std::vector<std::unique_ptr<OBJECT>>> kept_texts;
 [[gnu::noinline]] OBJECT* kept_text(BUILTIN_CALL_SITE& site, const TREE_NODE* node, int index) {
     std::unique_ptr<OBJECT> made(CALL_ARG::of_str(node->text).object);
     OBJECT* text = made.get();
+    // It lives as long as the run, as a variable lives as long as the code
+    // of its scope: no watch of the call's values needs to look after it
+    // while later values run program code (object.h:
+    // may_die_while_code_runs).
+    text->scope_variable = 1;
     kept_texts.push_back(std::move(made));
     site.shared_texts[index] = text;
     return text;
