@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/fast_paths.h"
+#include "base/str_data.h"
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/direct_operands.h"
@@ -14,7 +15,6 @@
 #include "object/object.h"
 #include "object/object_operators.h"
 #include "object/payload.h"
-#include "base/str_data.h"
 #include "storage/nesting_guard.h"
 #include "storage/value_list.h"
 
