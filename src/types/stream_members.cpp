@@ -651,13 +651,11 @@ void rewrite_called_str(const MEMBER_CALL& call, CALL_ARG receiver) {
 // "out" after a prefix of "", "s", "f" or "fs", with an "l" at the end or
 // without; `pout` marks the values it writes.
 bool output_members_read_values(const char* name) {
-    std::size_t length = std::strlen(name);
-    if (length > 0 && name[length - 1] == 'l') length--;
-    if (length < 3 || std::memcmp(name + length - 3, "out", 3) != 0) return false;
-    switch (length - 3) {
-    case 0: return true;
-    case 1: return name[0] == 's' || name[0] == 'f';
-    case 2: return name[0] == 'f' && name[1] == 's';
-    default: return false;
-    }
+    const char* rest = name;
+    if (*rest == 'f') rest++;
+    if (*rest == 's') rest++;
+    if (rest[0] != 'o' || rest[1] != 'u' || rest[2] != 't') return false;
+    rest += 3;
+    if (*rest == 'l') rest++;
+    return *rest == 0;
 }
