@@ -71,56 +71,51 @@ private:
     CALL_ARG* inline_items() { return reinterpret_cast<CALL_ARG*>(inline_room_); }
 };
 
-// Evaluates the values of a call on a built-in type's variable into `held`;
-// false when an exception became pending. With a site to keep them (the
-// second form), for a procedure that only reads its values, the str
-// literals among them are the site's objects.
-template <bool SHARES_TEXTS>
-[[gnu::always_inline]] inline bool evaluate_values_into(TREE_NODE* call, OBJECT* receiver, const CALL_ARG& context,
-                                                        BUILTIN_CALL_VALUES& held, BUILTIN_CALL_SITE* site) {
-    TREE_NODE* arguments = call->left;
-    if (arguments != nullptr) {
-        PENDING_THROW* noted = execution.pending_throw;
-        EVALUATION_WATCH watch(receiver);
-        int index = 0;
-        for (TREE_NODE* node : *argument_nodes_of(arguments)) {
-            watch.before(node, held.frame);
-            if (SHARES_TEXTS && is_shared_text_node(node, index)) {
-                held.frame.append(shared_text_value(*site, node, index));
-            } else {
-                node->evaluate(context, held.frame);
-            }
-            if (SHARES_TEXTS) index++;
-            if (execution.pending_throw != noted) return false;
-        }
-        watch.check(call);
-    }
-    held.take_items(call);
-    return true;
-}
-
-[[gnu::noinline]] bool evaluate_builtin_values(TREE_NODE* call, OBJECT* receiver, const CALL_ARG& context,
-                                               std::unique_ptr<BUILTIN_CALL_VALUES>& held) {
-    held.reset(new BUILTIN_CALL_VALUES);
-    return evaluate_values_into<false>(call, receiver, context, *held, nullptr);
-}
-
-[[gnu::noinline]] bool evaluate_values_sharing_texts(TREE_NODE* call, OBJECT* receiver, const CALL_ARG& context,
-                                                     std::unique_ptr<BUILTIN_CALL_VALUES>& held,
-                                                     BUILTIN_CALL_SITE* site) {
-    held.reset(new BUILTIN_CALL_VALUES);
-    return evaluate_values_into<true>(call, receiver, context, *held, site);
-}
-
 // The site that keeps the str literals among the values of the call, where
-// the call is a procedure's (no results) that the receiver's type answers
-// only by procedures that read their values; null otherwise.
-BUILTIN_CALL_SITE* site_sharing_texts(TREE_NODE* call, const OBJECT* target, const RESULT_LIST* results) {
-    if (results != nullptr) return nullptr;
+// the receiver's type answers the call's name only by procedures that read
+// their values; null otherwise. Out of line: asked only of a procedure's
+// call that has such a literal.
+[[gnu::noinline]] BUILTIN_CALL_SITE* site_sharing_texts(TREE_NODE* call, const OBJECT* target) {
     VALUES_READER reader = method_handlers_of(lower_letter(target->type)).reads_values_only;
     if (reader == nullptr || call->text == nullptr || !reader(call->text)) return nullptr;
     if (BUILTIN_CALL_SITE* site = existing_builtin_call_site(call)) return site;
     return builtin_call_site(call);
+}
+
+// Evaluates the values of a call on a built-in type's variable into `held`;
+// false when an exception became pending. For a procedure's call, whose
+// receiver's value `procedure_target` is given, the str literals among the
+// values are the objects that the call's site keeps when the procedures
+// that answer it only read their values.
+[[gnu::noinline]] bool evaluate_builtin_values(TREE_NODE* call, OBJECT* receiver, const CALL_ARG& context,
+                                               std::unique_ptr<BUILTIN_CALL_VALUES>& held,
+                                               const OBJECT* procedure_target = nullptr) {
+    held.reset(new BUILTIN_CALL_VALUES);
+    TREE_NODE* arguments = call->left;
+    if (arguments != nullptr) {
+        PENDING_THROW* noted = execution.pending_throw;
+        EVALUATION_WATCH watch(receiver);
+        BUILTIN_CALL_SITE* site = nullptr;
+        int index = 0;
+        for (TREE_NODE* node : *argument_nodes_of(arguments)) {
+            watch.before(node, held->frame);
+            if (procedure_target != nullptr && is_shared_text_node(node, index)) {
+                site = site_sharing_texts(call, procedure_target);
+                // Asked once for the call.
+                procedure_target = nullptr;
+            }
+            if (site != nullptr && is_shared_text_node(node, index)) {
+                held->frame.append(shared_text_value(*site, node, index));
+            } else {
+                node->evaluate(context, held->frame);
+            }
+            index++;
+            if (execution.pending_throw != noted) return false;
+        }
+        watch.check(call);
+    }
+    held->take_items(call);
+    return true;
 }
 
 // Raises the message that nothing answers the call, at the node.
@@ -270,10 +265,7 @@ void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results
         return;
     }
     std::unique_ptr<BUILTIN_CALL_VALUES> held;
-    BUILTIN_CALL_SITE* site = site_sharing_texts(call, target, results);
-    bool evaluated = site != nullptr ? evaluate_values_sharing_texts(call, receiver.object, context, held, site)
-                                     : evaluate_builtin_values(call, receiver.object, context, held);
-    if (!evaluated) return;
+    if (!evaluate_builtin_values(call, receiver.object, context, held, results == nullptr ? target : nullptr)) return;
     answer_with_values(call, &held->args, results, receiver, context, refusal_node);
 }
 

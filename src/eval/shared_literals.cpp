@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/run_scoped.h"
-#include "eval/arg_cache.h"
 #include "object/object.h"
 
 namespace {
@@ -28,11 +27,6 @@ RUN_SCOPED<std::vector<std::unique_ptr<OBJECT>>> kept_texts;
 }
 
 }  // namespace
-
-bool is_shared_text_node(const TREE_NODE* node, int index) {
-    return index < BUILTIN_CALL_SITE::MAX_VALUES && node->eval_handler == EVAL_HANDLER::eval_str_literal &&
-           argument_cache_depth(node) == 0;
-}
 
 CALL_ARG shared_text_value(BUILTIN_CALL_SITE& site, const TREE_NODE* node, int index) {
     OBJECT* text = site.shared_texts[index];
