@@ -17,6 +17,7 @@
 #include "front/tree_node.h"
 
 struct CALL_ARGS;
+class OBJECT;
 struct IN_PLACE_METHOD;
 struct METHOD_HANDLERS;
 enum class IN_PLACE_FORM : char;
@@ -63,4 +64,9 @@ struct BUILTIN_CALL_SITE {
     // names; null: not looked up yet.
     const char* type_name = nullptr;
     TYPE_LETTER type_letter{};
+
+    // The objects of the str literals among the call's value nodes, by the
+    // node's place, for a method that only reads its values
+    // (eval/shared_literals.h); null: none made yet. The run owns them.
+    OBJECT* shared_texts[MAX_VALUES]{};
 };

@@ -9,9 +9,11 @@
 #include "base/small_pool.h"
 #include "eval/arg_cache.h"
 #include "eval/builtin_dispatch.h"
+#include "eval/list_maker.h"
 #include "eval/call_args.h"
 #include "eval/method_handlers.h"
 #include "eval/routine_record.h"
+#include "eval/shared_literals.h"
 #include "eval/perform_call.h"
 #include "eval/value_watches.h"
 #include "exec/pending_exception.h"
@@ -69,18 +71,45 @@ private:
     CALL_ARG* inline_items() { return reinterpret_cast<CALL_ARG*>(inline_room_); }
 };
 
+// The site that keeps the str literals among the values of the call, where
+// the receiver's type answers the call's name only by procedures that read
+// their values; null otherwise. Out of line: asked only of a procedure's
+// call that has such a literal.
+[[gnu::noinline]] BUILTIN_CALL_SITE* site_sharing_texts(TREE_NODE* call, const OBJECT* target) {
+    VALUES_READER reader = method_handlers_of(lower_letter(target->type)).reads_values_only;
+    if (reader == nullptr || call->text == nullptr || !reader(call->text)) return nullptr;
+    if (BUILTIN_CALL_SITE* site = existing_builtin_call_site(call)) return site;
+    return builtin_call_site(call);
+}
+
 // Evaluates the values of a call on a built-in type's variable into `held`;
-// false when an exception became pending.
+// false when an exception became pending. For a procedure's call, whose
+// receiver's value `procedure_target` is given, the str literals among the
+// values are the objects that the call's site keeps when the procedures
+// that answer it only read their values.
 [[gnu::noinline]] bool evaluate_builtin_values(TREE_NODE* call, OBJECT* receiver, const CALL_ARG& context,
-                                               std::unique_ptr<BUILTIN_CALL_VALUES>& held) {
+                                               std::unique_ptr<BUILTIN_CALL_VALUES>& held,
+                                               const OBJECT* procedure_target = nullptr) {
     held.reset(new BUILTIN_CALL_VALUES);
     TREE_NODE* arguments = call->left;
     if (arguments != nullptr) {
         PENDING_THROW* noted = execution.pending_throw;
         EVALUATION_WATCH watch(receiver);
+        BUILTIN_CALL_SITE* site = nullptr;
+        int index = 0;
         for (TREE_NODE* node : *argument_nodes_of(arguments)) {
             watch.before(node, held->frame);
-            node->evaluate(context, held->frame);
+            if (procedure_target != nullptr && is_shared_text_node(node, index)) {
+                site = site_sharing_texts(call, procedure_target);
+                // Asked once for the call.
+                procedure_target = nullptr;
+            }
+            if (site != nullptr && is_shared_text_node(node, index)) {
+                held->frame.append(shared_text_value(*site, node, index));
+            } else {
+                node->evaluate(context, held->frame);
+            }
+            index++;
             if (execution.pending_throw != noted) return false;
         }
         watch.check(call);
@@ -171,10 +200,13 @@ bool type_call_goes_to_handlers(TYPE_LETTER letter) {
     return handlers.functions != nullptr && handlers.procedures != nullptr;
 }
 
+// Whether the call is T:(...), the type's maker, which has no name.
+bool is_maker_call(const TREE_NODE* call) { return call->text != nullptr && call->text[0] == 0; }
+
 // The text of T:("text"), the type's maker called with one str literal
 // that evaluation has bound as such; null for every other call.
 const char* text_written_for_maker(TREE_NODE* call) {
-    if (call->text == nullptr || call->text[0] != 0 || call->left == nullptr) return nullptr;
+    if (!is_maker_call(call) || call->left == nullptr) return nullptr;
     const TREE_NODE* only = first_argument_node(call->left);
     if (argument_node_count(call->left) != 1 || only->eval_handler != EVAL_HANDLER::eval_str_literal ||
         only->bracket_kind != BRACKET_KIND::PLAIN || argument_cache_depth(only) != 0)
@@ -233,7 +265,7 @@ void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results
         return;
     }
     std::unique_ptr<BUILTIN_CALL_VALUES> held;
-    if (!evaluate_builtin_values(call, receiver.object, context, held)) return;
+    if (!evaluate_builtin_values(call, receiver.object, context, held, results == nullptr ? target : nullptr)) return;
     answer_with_values(call, &held->args, results, receiver, context, refusal_node);
 }
 
@@ -248,15 +280,27 @@ bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qu
         return true;
     }
     std::unique_ptr<BUILTIN_CALL_VALUES> held;
-    if (evaluate_builtin_values(call, nullptr, context, held))
-        answer_type_call(call, &held->args, results, receiver, qualifier, letter, context, refusal_node);
+    if (!evaluate_builtin_values(call, nullptr, context, held)) return true;
+    if (letter == TYPE_LETTER::LIST && is_maker_call(call) && list_made_from_values(held->args, results)) return true;
+    answer_type_call(call, &held->args, results, receiver, qualifier, letter, context, refusal_node);
     return true;
 }
 
-bool made_from_written_text(TREE_NODE* call, const char* type_name, RESULT_LIST* results) {
-    if (!fast_paths_on || results == nullptr) return false;
+bool made_from_written_values(TREE_NODE* call, const char* type_name, RESULT_LIST* results, const CALL_ARG& context) {
+    // Both ways are a maker's, whose first value node is a literal or a
+    // variable: every other call is told without the look at its site.
+    if (!fast_paths_on || results == nullptr || !is_maker_call(call) || call->left == nullptr ||
+        !is_value_node_made_at_once(first_argument_node(call->left)))
+        return false;
     TYPE_LETTER letter = type_letter_at_site(call, type_name);
-    return type_call_goes_to_handlers(letter) && made_by_text_maker(call, letter, results);
+    if (!type_call_goes_to_handlers(letter)) return false;
+    if (letter == TYPE_LETTER::LIST && is_maker_call(call)) return list_made_from_nodes(call, results, context);
+    return made_by_text_maker(call, letter, results);
+}
+
+bool is_list_maker_call(TREE_NODE* call, const char* type_name) {
+    return fast_paths_on && is_maker_call(call) && type_letter_at_site(call, type_name) == TYPE_LETTER::LIST &&
+           type_call_goes_to_handlers(TYPE_LETTER::LIST);
 }
 
 void perform_builtin_method(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG receiver, bool explicit_receiver,

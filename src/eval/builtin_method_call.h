@@ -47,10 +47,15 @@ bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qu
                            CALL_ARG context, TREE_NODE* refusal_node);
 
 // run_builtin_type_call of T:("text"), the call of a built-in type's maker
-// (eval/method_handlers.h) with one str literal, on no receiver, with the
-// type named `type_name`: the value made and appended. False, with nothing
-// done, with the fast paths off and for every other call.
-bool made_from_written_text(TREE_NODE* call, const char* type_name, RESULT_LIST* results);
+// (eval/method_handlers.h) with one str literal, or of list:(...) of
+// literals and plain variables (eval/list_maker.h), on no receiver, with
+// the type named `type_name`: the value made and appended. False, with
+// nothing done, with the fast paths off and for every other call.
+bool made_from_written_values(TREE_NODE* call, const char* type_name, RESULT_LIST* results, const CALL_ARG& context);
+// Whether the call, on no receiver, with the type named `type_name`, is
+// list:(...), the list type's maker, which the fast paths may make at once
+// (eval/list_maker.h).
+bool is_list_maker_call(TREE_NODE* call, const char* type_name);
 
 // run_builtin_type_call where the fast paths are on and the qualifier is
 // a built-in type's: with them off, the general way pays no call.

@@ -496,21 +496,33 @@ void eval_member_items(TREE_NODE* member, MEMBER_RUN& run, const CALL_ARG& conte
 
 namespace {
 
-// T:("text") of a built-in type T in code that runs on no object, where
-// the general way finds no receiver (colon_entry) and hands the call to
-// the type's maker: made at once. False, with nothing done, otherwise.
-bool made_from_text_in_place(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
-    TREE_NODE* type = member->left;
-    TREE_NODE* call = member->right;
-    if (context.object != nullptr || type == nullptr || call == nullptr || type->definition != nullptr ||
-        !is_name_item(type) || !call->is_call())
-        return false;
-    return made_from_written_text(call, type->text, &values);
+// T:("text") of a built-in type T, or list:(...) of literals and plain
+// variables, in code that runs on no object, where the general way finds no
+// receiver (colon_entry) and hands the call to the type's maker: made at
+// once. False, with nothing done, otherwise.
+// Whether the member node's sides are a built-in type's name and a call,
+// where the general way finds no receiver.
+bool written_as_type_call(const TREE_NODE* member, const CALL_ARG& context) {
+    const TREE_NODE* type = member->left;
+    const TREE_NODE* call = member->right;
+    return context.object == nullptr && type != nullptr && call != nullptr && type->definition == nullptr &&
+           is_name_item(type) && call->is_call();
+}
+
+bool made_in_place(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
+    return written_as_type_call(member, context) &&
+           made_from_written_values(member->right, member->left->text, &values, context);
 }
 
 }  // namespace
 
+TREE_NODE* list_maker_in_place(TREE_NODE* member, const CALL_ARG& context) {
+    bool maker = member->has_op(NODE_OP::COLON) && written_as_type_call(member, context) &&
+                 is_list_maker_call(member->right, member->left->text);
+    return maker ? member->right : nullptr;
+}
+
 void TREE_NODE::eval_member_general(const CALL_ARG& context, RESULT_LIST& values) {
-    if (has_op(NODE_OP::COLON) && made_from_text_in_place(this, context, values)) return;
+    if (has_op(NODE_OP::COLON) && made_in_place(this, context, values)) return;
     if (!member_call_on_variable(this, context, &values, this)) eval_member_lists(this, context, values);
 }

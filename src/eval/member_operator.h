@@ -63,6 +63,11 @@ void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RU
 // as the general way goes on after evaluating them: its items on each.
 void eval_member_items(TREE_NODE* member, MEMBER_RUN& run, const CALL_ARG& context, RESULT_LIST& values);
 
+// The call of the member node `list:(...)` where the node's evaluation
+// would hand it to the list maker made in place (eval/list_maker.h); null
+// for every other node and run. Nothing runs.
+TREE_NODE* list_maker_in_place(TREE_NODE* member, const CALL_ARG& context);
+
 // The receiver of a left entry: its object after aliases and call-aliases,
 // its mode, not owned; and the type letter under which it is dispatched.
 CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETTER& letter);

@@ -26,6 +26,10 @@ void register_text_maker(TYPE_LETTER letter, TEXT_MAKER maker) {
     if (is_type_letter(letter)) handlers_by_letter[type_letter_char(letter) - 'a'].made_from_text = maker;
 }
 
+void register_values_reader(TYPE_LETTER letter, VALUES_READER reader) {
+    if (is_type_letter(letter)) handlers_by_letter[type_letter_char(letter) - 'a'].reads_values_only = reader;
+}
+
 const METHOD_HANDLERS& method_handlers_of(TYPE_LETTER letter) {
     return is_type_letter(letter) ? handlers_by_letter[type_letter_char(letter) - 'a'] : no_handlers;
 }

@@ -49,6 +49,12 @@ using IN_PLACE_FINDER = const IN_PLACE_METHOD* (*)(const char* name, IN_PLACE_FO
 // object for the text and no signature key.
 using TEXT_MAKER = void (*)(TREE_NODE* call, const char* text, RESULT_LIST* results);
 
+// Whether every procedure of a type that a call of the name can reach only
+// reads its values, and keeps, changes, hands on and takes over none of
+// them: a str literal among them may then be one object kept for the
+// call's site instead of a new one on every call (eval/shared_literals.h).
+using VALUES_READER = bool (*)(const char* name);
+
 // Whether a row of the form `row` answers a call asked in the form `asked`:
 // a call that takes any value takes a truth too.
 inline bool in_place_form_answers(IN_PLACE_FORM row, IN_PLACE_FORM asked) {
@@ -75,6 +81,9 @@ struct METHOD_HANDLERS {
     IN_PLACE_FINDER in_place = nullptr;
     // The maker of T:("text"); null for a type without one.
     TEXT_MAKER made_from_text = nullptr;
+    // The procedures that only read their values; null for a type without
+    // any.
+    VALUES_READER reads_values_only = nullptr;
 };
 
 // The handlers tried when no type's own handler knew the call: those of
@@ -137,6 +146,9 @@ void register_method_handlers(TYPE_LETTER letter, const METHOD_HANDLERS& handler
 void register_in_place_methods(TYPE_LETTER letter, IN_PLACE_FINDER finder);
 // Registers the maker of T:("text"), after the type's handlers.
 void register_text_maker(TYPE_LETTER letter, TEXT_MAKER maker);
+// Registers the procedures that only read their values, after the type's
+// handlers.
+void register_values_reader(TYPE_LETTER letter, VALUES_READER reader);
 // The handlers of the type with the lower-case letter; both null when none
 // were registered.
 const METHOD_HANDLERS& method_handlers_of(TYPE_LETTER letter);

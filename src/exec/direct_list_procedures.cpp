@@ -10,6 +10,7 @@
 #include "eval/builtin_method_call.h"
 #include "eval/call_args.h"
 #include "eval/direct_operands.h"
+#include "eval/list_maker.h"
 #include "eval/member_operator.h"
 #include "eval/value_watches.h"
 #include "eval/owned_values.h"
@@ -178,6 +179,17 @@ struct WATCHED_VALUES {
     perform_with_values(statement->right, receiver, mode, watched.list(), context);
 }
 
+// `l.Ins0(list:(...))` of literals and plain variables: the list made as
+// the value node makes it, where no program code runs, moved into a new
+// element as call_value_added moves a result that copies as itself. False,
+// with nothing done, for every other node and run. Out of line, as
+// call_value_added.
+[[gnu::noinline]] bool made_list_added(LIST_END end, OBJECT* receiver, TREE_NODE* value, const CALL_ARG& context) {
+    TREE_NODE* maker = list_maker_in_place(value, context);
+    return maker != nullptr && list_changeable_now(receiver) && NESTING_GUARD::has_room(2) &&
+           list_from_nodes_added(maker, context, receiver->data.list, end == LIST_END::FRONT);
+}
+
 // Whether the value node is `f(...).args()`: the elements of a routine's
 // result handed on as values, by the general way of a member node.
 bool is_args_of_call(const TREE_NODE* value) {
@@ -336,6 +348,15 @@ namespace {
     if (argument_cache_depth(arguments) != 0) return false;
     if (is_args_of_call(value)) {
         args_of_call_added(statement, end, receiver, mode, value, context);
+        return true;
+    }
+    // A type's call `T:(...)`, such as `list:(...)`, gives a value made for
+    // the statement alone, which moves as a call's result does. (A member
+    // call such as `s.split()` mostly gives several values, which the
+    // general way adds at less cost.)
+    if (value->eval_handler == EVAL_HANDLER::eval_member_general && value->has_op(NODE_OP::COLON)) {
+        if (!made_list_added(end, receiver, value, context))
+            call_value_added(statement, end, receiver, mode, value, context);
         return true;
     }
     return stored_int_added(receiver->data.list, end, value, context);

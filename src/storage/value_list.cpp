@@ -134,6 +134,33 @@ void VALUE_LIST::append_taken_scalar(OBJECT* source) {
     link_at_tail(kept_as_it_is(new_taken_scalar_node(source)));
 }
 
+VALUE_LIST_NODE* VALUE_LIST::new_made_value_node(TYPE_LETTER letter, OBJECT::DATA payload) {
+    auto* node = new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+    node->value.type = upper_letter(letter);
+    node->value.data = payload;
+    return kept_as_it_is(node);
+}
+
+void VALUE_LIST::append_made_value(TYPE_LETTER letter, OBJECT::DATA payload) {
+    assert(!keyed);
+    link_at_tail(new_made_value_node(letter, payload));
+}
+
+void VALUE_LIST::prepend_made_value(TYPE_LETTER letter, OBJECT::DATA payload) {
+    assert(!keyed);
+    link_at_head(new_made_value_node(letter, payload));
+}
+
+void VALUE_LIST::append_taken_scalar_in(VALUE_LIST_NODE* node, OBJECT* source) {
+    assert(!keyed && positions == nullptr && is_plain_scalar_letter(source));
+    OBJECT& value = node->value;
+    source->note_proof_change();
+    value.type = upper_letter(source->type);
+    value.data = source->data;
+    source->data.word = nullptr;
+    link_at_plain_tail(node);
+}
+
 void VALUE_LIST::prepend_taken_scalar(OBJECT* source) {
     if (keyed || !is_plain_scalar_letter(source)) {
         prepend(source, ASSIGN::MOVE);

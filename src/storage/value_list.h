@@ -165,6 +165,17 @@ public:
     // a real or a truth (of no link), the usual such temporary.
     void append_taken_scalar(OBJECT* source);
     void prepend_taken_scalar(OBJECT* source);
+    // append (prepend) with ASSIGN::MOVE of a temporary of the letter that
+    // holds the payload, a plain scalar or a list, made without the
+    // temporary: the node's value is an `any` that takes the payload over.
+    // A list that is no hash bucket.
+    void append_made_value(TYPE_LETTER letter, OBJECT::DATA payload);
+    // append_taken_scalar of a plain scalar whose text, if it is a str, is
+    // held in place, into a new node of the EMPTY form made beforehand:
+    // nothing is allocated, so that a caller that made its nodes first takes
+    // all of its scalars over or none. A list without a position index.
+    void append_taken_scalar_in(VALUE_LIST_NODE* node, OBJECT* source);
+    void prepend_made_value(TYPE_LETTER letter, OBJECT::DATA payload);
     // The same as append (prepend) of a plain int with ASSIGN::VALUE: a node
     // whose value is an `any` holding a copy of the number (without the text
     // it was read from), made without the general copy. The caller has made
@@ -271,6 +282,7 @@ public:
 private:
     VALUE_LIST_NODE* new_node(OBJECT* source, ASSIGN mode);
     static VALUE_LIST_NODE* new_taken_scalar_node(OBJECT* source);
+    static VALUE_LIST_NODE* new_made_value_node(TYPE_LETTER letter, OBJECT::DATA payload);
     static VALUE_LIST_NODE* kept_as_it_is(VALUE_LIST_NODE* node);
     VALUE_LIST_NODE* new_int_node(const BIG_INT& number);
     // A node of a copy of the source int's number (which must exist).

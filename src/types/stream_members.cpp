@@ -646,3 +646,16 @@ std::vector<MEMBER_METHOD> stream_procedure_rows(STREAM_KIND kind) {
 void rewrite_called_str(const MEMBER_CALL& call, CALL_ARG receiver) {
     write_output_member(call, receiver, STREAM_KIND::STRING_STREAM, OUTPUT_FORM{}, true);
 }
+
+// The names of the output members that write their values' texts are
+// "out" after a prefix of "", "s", "f" or "fs", with an "l" at the end or
+// without; `pout` marks the values it writes.
+bool output_members_read_values(const char* name) {
+    const char* rest = name;
+    if (*rest == 'f') rest++;
+    if (*rest == 's') rest++;
+    if (rest[0] != 'o' || rest[1] != 'u' || rest[2] != 't') return false;
+    rest += 3;
+    if (*rest == 'l') rest++;
+    return *rest == 0;
+}

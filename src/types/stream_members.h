@@ -26,6 +26,12 @@ enum class STREAM_KIND { STRING_STREAM, FILE_STREAM };
 std::vector<MEMBER_METHOD> stream_function_rows(STREAM_KIND kind);
 std::vector<MEMBER_METHOD> stream_procedure_rows(STREAM_KIND kind);
 
+// Whether a procedure call of the name reaches, on a str or a file, only
+// output members that write their values' texts (out, outl, sout, soutl,
+// fout, foutl, fsout, fsoutl): they read the values and keep none
+// (eval/method_handlers.h).
+bool output_members_read_values(const char* name);
+
 // The call of a str value itself as a procedure: its text emptied, then
 // written like `out`.
 void rewrite_called_str(const MEMBER_CALL& call, CALL_ARG receiver);

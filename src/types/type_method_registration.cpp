@@ -5,6 +5,7 @@
 #include "object/object.h"
 #include "object/type_id.h"
 #include "types/str_methods.h"
+#include "types/stream_members.h"
 #include "types/type_methods.h"
 
 void register_type_methods() {
@@ -19,4 +20,6 @@ void register_type_methods() {
     register_in_place_methods(TYPE_LETTER::CHAR, char_in_place_method);
     register_in_place_methods(TYPE_LETTER::STR, str_in_place_method);
     register_text_maker(TYPE_LETTER::ERROR, error_made_from_written_text);
+    register_values_reader(TYPE_LETTER::STR, output_members_read_values);
+    register_values_reader(TYPE_LETTER::FILE, output_members_read_values);
 }
