@@ -79,12 +79,18 @@ struct MEMBER_HOW {
     bool all() const;
 };
 
+// What a method does with its values: a method that only reads them, and
+// keeps, changes, hands on and takes over none, may be given a str literal
+// as one object kept for the call's site (eval/shared_literals.h).
+enum class VALUE_USE : char { MAY_KEEP, READ_ONLY };
+
 // A row of the table of str or file.
 struct MEMBER_METHOD {
     METHOD_PATTERN pattern;
     void (*run)(const MEMBER_HOW& how);
     DIRECTION direction = DIRECTION::FORWARD;
     MATCHES matches = MATCHES::FIRST;
+    VALUE_USE values = VALUE_USE::MAY_KEEP;
 };
 
 inline bool MEMBER_HOW::from_end() const { return method.direction == DIRECTION::BACKWARD; }

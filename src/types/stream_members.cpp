@@ -1,6 +1,7 @@
 #include "types/stream_members.h"
 #include "object/signature.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -589,18 +590,31 @@ std::vector<MEMBER_METHOD> function_rows() {
     };
 }
 
+// The row of a method that only reads its values.
+MEMBER_METHOD only_reading_values(MEMBER_METHOD row) {
+    row.values = VALUE_USE::READ_ONLY;
+    return row;
+}
+
 template <STREAM_KIND KIND>
 std::vector<MEMBER_METHOD> procedure_rows() {
     return {
-        {{"out"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {}); }},
-        {{"outl"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.newline = true}); }},
-        {{"sout"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.separator = true}); }},
-        {{"soutl"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.separator = true, .newline = true}); }},
-        {{"fout"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.columns = true}); }},
-        {{"foutl"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.columns = true, .newline = true}); }},
-        {{"fsout"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.columns = true, .separator = true}); }},
-        {{"fsoutl"},
-         [](const MEMBER_HOW& how) { write_output(how, KIND, {.columns = true, .separator = true, .newline = true}); }},
+        // The members that write their values' texts only read them; `pout`
+        // marks the values it writes.
+        only_reading_values({{"out"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {}); }}),
+        only_reading_values({{"outl"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.newline = true}); }}),
+        only_reading_values({{"sout"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.separator = true}); }}),
+        only_reading_values(
+            {{"soutl"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.separator = true, .newline = true}); }}),
+        only_reading_values({{"fout"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.columns = true}); }}),
+        only_reading_values(
+            {{"foutl"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.columns = true, .newline = true}); }}),
+        only_reading_values(
+            {{"fsout"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.columns = true, .separator = true}); }}),
+        only_reading_values({{"fsoutl"},
+                             [](const MEMBER_HOW& how) {
+                                 write_output(how, KIND, {.columns = true, .separator = true, .newline = true});
+                             }}),
         {{"pout"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.persistent = true}); }},
         {{"set_out_spc", ARGUMENTS::EXACTLY, "str;"}, [](const MEMBER_HOW& how) { set_out_spc(how.call, KIND); }},
         {{"set_out_fmt", ARGUMENTS::EXACTLY, "str;"},
@@ -647,15 +661,31 @@ void rewrite_called_str(const MEMBER_CALL& call, CALL_ARG receiver) {
     write_output_member(call, receiver, STREAM_KIND::STRING_STREAM, OUTPUT_FORM{}, true);
 }
 
-// The names of the output members that write their values' texts are
-// "out" after a prefix of "", "s", "f" or "fs", with an "l" at the end or
-// without; `pout` marks the values it writes.
+namespace {
+
+// The names of the procedures of str and file whose rows all only read
+// their values (VALUE_USE), from the rows themselves, once.
+std::vector<const char*> names_reading_values_only() {
+    std::vector<MEMBER_METHOD> rows = procedure_rows<STREAM_KIND::STRING_STREAM>();
+    std::vector<const char*> names;
+    for (const MEMBER_METHOD& row : rows) {
+        const char* name = row.pattern.name;
+        bool all_read_only = std::all_of(rows.begin(), rows.end(), [name](const MEMBER_METHOD& other) {
+            return std::strcmp(other.pattern.name, name) != 0 || other.values == VALUE_USE::READ_ONLY;
+        });
+        bool listed =
+            std::any_of(names.begin(), names.end(), [name](const char* n) { return std::strcmp(n, name) == 0; });
+        if (all_read_only && !listed) names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
 bool output_members_read_values(const char* name) {
-    const char* rest = name;
-    if (*rest == 'f') rest++;
-    if (*rest == 's') rest++;
-    if (rest[0] != 'o' || rest[1] != 'u' || rest[2] != 't') return false;
-    rest += 3;
-    if (*rest == 'l') rest++;
-    return *rest == 0;
+    static const std::vector<const char*> names = names_reading_values_only();
+    for (const char* known : names) {
+        if (std::strcmp(known, name) == 0) return true;
+    }
+    return false;
 }
