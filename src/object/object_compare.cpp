@@ -128,6 +128,10 @@ bool values_equal_marked(OBJECT* x, OBJECT* y, bool x_defined);
 }  // namespace
 
 bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
+    // The elements of a container are mostly plain values: compared by their
+    // payloads, what the rest of this test ends in for them, without the
+    // level's bookkeeping.
+    if (!top_level && plain_value_pair(a, b)) return payload_row(lower_letter(a->type)).equal(a, b);
     VALUE_DEPTH_GUARD depth;
     OBJECT* x = a;
     OBJECT* y = b;
