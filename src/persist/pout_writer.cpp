@@ -184,25 +184,6 @@ void write_type_table(POUT_WRITER& writer, TREE_NODE* node, const POUT_TYPE_TABL
 
 }  // namespace
 
-void POUT_WRITER::append_int(long long value) {
-    char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    output.append(digits, static_cast<size_t>(end - digits));
-}
-
-void POUT_WRITER::append_lead(POUT_LEAD lead) { output += pout_byte(lead); }
-void POUT_WRITER::append_mark(POUT_MARK mark) { output += pout_byte(mark); }
-
-void POUT_WRITER::append_counted(POUT_LEAD lead, long long count) {
-    append_lead(lead);
-    append_int(count);
-    append_lead(lead);
-}
-
-void POUT_WRITER::append_bytes(const char* bytes, std::size_t length) { output.append(bytes, length); }
-
-std::string& POUT_WRITER::text() { return output; }
-
 bool POUT_WRITER::refuse_type(OBJECT* object) {
     error_text = persist_message("fuedattypnicerl", {"pout()", type_name_of(object, 0)});
     return false;
@@ -295,7 +276,7 @@ bool POUT_WRITER::write(OBJECT* object) {
 REFUSABLE<std::string> pout_to_text(OBJECT* value, TREE_NODE* node) {
     output.clear();
     SERIALS_GUARD serials(value);
-    POUT_WRITER writer(node);
+    POUT_WRITER writer(node, output);
     if (!writer.write(value)) return {std::string(), error_text.c_str()};
     // The text goes to the caller with its storage; the next write starts a
     // fresh one instead of keeping the longest text written so far.
