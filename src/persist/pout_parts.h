@@ -18,8 +18,11 @@ struct POUT_TYPE_TABLE;
 
 class POUT_WRITER {
 public:
-    // Appends to `text`.
-    POUT_WRITER(TREE_NODE* node, std::string& text) : output_(text), node_(node) {}
+    // Appends to `text`. A writer `without_links` stops (false, with
+    // met_link) at the first object that is a link or a link's target: it
+    // writes a value whose objects carry no serials.
+    POUT_WRITER(TREE_NODE* node, std::string& text, bool without_links = false)
+        : output_(text), node_(node), without_links_(without_links) {}
     POUT_WRITER(const POUT_WRITER&) = delete;
     POUT_WRITER& operator=(const POUT_WRITER&) = delete;
 
@@ -50,6 +53,7 @@ public:
     void append_bytes(const char* bytes, std::size_t length) { output_.append(bytes, length); }
     // The text itself, for the number types that append their digits.
     std::string& text() { return output_; }
+    bool met_link() const { return met_link_; }
 
 private:
     bool refuse_type(OBJECT* object);
@@ -57,6 +61,8 @@ private:
     std::string& output_;
     TREE_NODE* node_;
     const POUT_TYPE_TABLE* types_ = nullptr;
+    bool without_links_;
+    bool met_link_ = false;
 };
 
 bool write_bool(POUT_WRITER& writer, OBJECT* object);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/run_scoped.h"
 #include "front/scope_data.h"
 #include "front/scope_lookup.h"
@@ -246,6 +247,10 @@ bool POUT_WRITER::write_instance(OBJECT* object) {
 }
 
 bool POUT_WRITER::write(OBJECT* object) {
+    if (without_links_ && object->links != nullptr) {
+        met_link_ = true;
+        return false;
+    }
     if (is_reference_letter(object->type)) {
         if (object->data.target->serial() <= 0) {
             error_text = persist_message("fueextrefnicerl", {"pout()"});
@@ -275,6 +280,15 @@ bool POUT_WRITER::write(OBJECT* object) {
 
 REFUSABLE<std::string> pout_to_text(OBJECT* value, TREE_NODE* node) {
     output.clear();
+    if (fast_paths_on) {
+        // Most values hold no link and no target of one: they are written
+        // without the walk that numbers the targets, until such an object
+        // turns up. Up to it the text and any refusal are the same.
+        POUT_WRITER plain(node, output, true);
+        if (plain.write(value)) return {std::move(output)};
+        if (!plain.met_link()) return {std::string(), error_text.c_str()};
+        output.clear();
+    }
     SERIALS_GUARD serials(value);
     POUT_WRITER writer(node, output);
     if (!writer.write(value)) return {std::string(), error_text.c_str()};
