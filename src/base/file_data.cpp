@@ -333,7 +333,8 @@ const char* FILE_DATA::write(const char* text, bool formatted) {
     bool written = true;
     for (const char* p = text; *p != 0;) {
         const char* run = p;
-        while (*p != 0 && *p != '\xFF') ++p;
+        // (The library's search for the one byte stops at the end as well.)
+        p += std::strcspn(p, "\xFF");
         size_t length = static_cast<size_t>(p - run);
         if (length > 0 && std::fwrite(run, 1, length, write_handle) != length) written = false;
         if (*p == '\xFF') {
