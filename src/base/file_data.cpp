@@ -187,18 +187,13 @@ const char* FILE_DATA::open_input() { return read_handle ? nullptr : open("i"); 
 
 bool FILE_DATA::is_binary() { return std::strcmp(open_mode, "ib") == 0; }
 
-bool FILE_DATA::read_char(char& c) {
-    if (!read_handle) return true;
-    int byte = getc_unlocked(read_handle);
-    if (byte == EOF) return true;
-    if (byte == '\r' && !is_binary()) {
-        int next = getc_unlocked(read_handle);
-        if (next == '\n')
-            byte = '\n';
-        else if (next != EOF)
-            std::ungetc(next, read_handle);
-    }
-    c = (char)byte;
+bool FILE_DATA::line_end_after_return(char& c) {
+    if (is_binary()) return false;
+    int next = getc_unlocked(read_handle);
+    if (next == '\n')
+        c = '\n';
+    else if (next != EOF)
+        std::ungetc(next, read_handle);
     return false;
 }
 

@@ -59,11 +59,14 @@ const char* PIN_STATE::byte(char& c, const char* word) {
 
 const char* PIN_STATE::number(char delimiter, const char* word, int& result, char second) {
     const char* start = position;
+    PIN_DIGITS digits;
     char c;
     for (;;) {
         if (const char* refusal = byte(c, word)) return refusal;
         if (c == delimiter || (second != 0 && c == second)) break;
+        digits.add(c);
     }
+    if (digits.value(result)) return nullptr;
     return pin_parse_int(start, position - 1, result) ? nullptr : incomplete(word);
 }
 
