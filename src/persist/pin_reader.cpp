@@ -114,7 +114,10 @@ const char* PIN_STATE::read(OBJECT* target, OBJECT* model, MARKS& marks) {
     char lead;
     if (const char* refusal = byte(lead, "?")) return refusal;
     // Instances check their target once their type is known.
-    if (TYPE_LETTER letter = pout_lead_type(pout_lead(lead)); letter != TYPE_LETTER::NONE) {
+    // (An `any` without a value, every element being read, takes every
+    // type: asked without a call.)
+    if (TYPE_LETTER letter = pout_lead_type(pout_lead(lead));
+        letter != TYPE_LETTER::NONE && model->type != TYPE_LETTER::ANY) {
         if (const char* refusal = check_reading_type(model, letter)) return refusal;
     }
     return dispatch(lead, target, model, marks);
