@@ -15,14 +15,15 @@
 class OBJECT;
 struct TREE_NODE;
 struct POUT_TYPE_TABLE;
+struct POUT_SERIALS;
 
 class POUT_WRITER {
 public:
-    // Appends to `text`. A writer `without_links` stops (false, with
-    // met_link) at the first object that is a link or a link's target: it
-    // writes a value whose objects carry no serials.
-    POUT_WRITER(TREE_NODE* node, std::string& text, bool without_links = false)
-        : output_(text), node_(node), without_links_(without_links) {}
+    // Appends to `text`. With `serials` the targets of the value's
+    // references are numbered only when the first link or target turns up:
+    // up to it the text is the same without the numbers.
+    POUT_WRITER(TREE_NODE* node, std::string& text, POUT_SERIALS* serials)
+        : output_(text), node_(node), serials_(serials) {}
     POUT_WRITER(const POUT_WRITER&) = delete;
     POUT_WRITER& operator=(const POUT_WRITER&) = delete;
 
@@ -53,7 +54,9 @@ public:
     void append_bytes(const char* bytes, std::size_t length) { output_.append(bytes, length); }
     // The text itself, for the number types that append their digits.
     std::string& text() { return output_; }
-    bool met_link() const { return met_link_; }
+    // Numbers the targets inside the value being written, once: at the
+    // first link or target, or before anything is written.
+    void number_targets();
 
 private:
     bool refuse_type(OBJECT* object);
@@ -61,8 +64,8 @@ private:
     std::string& output_;
     TREE_NODE* node_;
     const POUT_TYPE_TABLE* types_ = nullptr;
-    bool without_links_;
-    bool met_link_ = false;
+    // Null once the targets are numbered.
+    POUT_SERIALS* serials_;
 };
 
 bool write_bool(POUT_WRITER& writer, OBJECT* object);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -75,10 +76,22 @@ private:
     std::vector<OBJECT*> inside;
 };
 
-// The types of one outermost instance and of everything inside its members:
-// keyed by the type's definition, so two types of one name stay apart.
 }  // namespace
 
+// The numbering of one value's targets, made when the writer asks for it
+// and undone when the write ends.
+struct POUT_SERIALS {
+    OBJECT* value;
+    std::optional<SERIALS_GUARD> guard;
+};
+
+void POUT_WRITER::number_targets() {
+    serials_->guard.emplace(serials_->value);
+    serials_ = nullptr;
+}
+
+// The types of one outermost instance and of everything inside its members:
+// keyed by the type's definition, so two types of one name stay apart.
 struct POUT_TYPE_TABLE {
     std::vector<TREE_NODE*> without_members;
     std::vector<TREE_NODE*> with_members;
@@ -247,10 +260,7 @@ bool POUT_WRITER::write_instance(OBJECT* object) {
 }
 
 bool POUT_WRITER::write(OBJECT* object) {
-    if (without_links_ && object->links != nullptr) {
-        met_link_ = true;
-        return false;
-    }
+    if (serials_ != nullptr && object->links != nullptr) number_targets();
     if (is_reference_letter(object->type)) {
         if (object->data.target->serial() <= 0) {
             error_text = persist_message("fueextrefnicerl", {"pout()"});
@@ -280,17 +290,12 @@ bool POUT_WRITER::write(OBJECT* object) {
 
 REFUSABLE<std::string> pout_to_text(OBJECT* value, TREE_NODE* node) {
     output.clear();
-    if (fast_paths_on) {
-        // Most values hold no link and no target of one: they are written
-        // without the walk that numbers the targets, until such an object
-        // turns up. Up to it the text and any refusal are the same.
-        POUT_WRITER plain(node, output, true);
-        if (plain.write(value)) return {std::move(output)};
-        if (!plain.met_link()) return {std::string(), error_text.c_str()};
-        output.clear();
-    }
-    SERIALS_GUARD serials(value);
-    POUT_WRITER writer(node, output);
+    // Most values hold no link and no target of one: the walk that numbers
+    // the targets waits for the first such object, and is left out when
+    // none turns up.
+    POUT_SERIALS serials{value, {}};
+    POUT_WRITER writer(node, output, &serials);
+    if (!fast_paths_on) writer.number_targets();
     if (!writer.write(value)) return {std::string(), error_text.c_str()};
     // The text goes to the caller with its storage; the next write starts a
     // fresh one instead of keeping the longest text written so far.
