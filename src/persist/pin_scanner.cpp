@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 
@@ -128,6 +129,17 @@ const char* SCANNER::values(int64_t count, const MEMBER_COUNTS* counts, const ch
 
 const char* SCANNER::closed_text(char letter) {
     const char* word = pin_type_word(pout_lead(letter));
+    if (file != nullptr && file->read_handle != nullptr) {
+        // A file's bytes straight from its handle, which no byte kept
+        // changes.
+        FILE* handle = file->read_handle;
+        for (;;) {
+            int byte = getc_unlocked(handle);
+            if (byte == EOF) return incomplete_type_message(word);
+            keep(static_cast<char>(byte));
+            if (static_cast<char>(byte) == letter) return nullptr;
+        }
+    }
     char c;
     do {
         if (const char* error = byte(c, word)) return error;
@@ -138,6 +150,15 @@ const char* SCANNER::closed_text(char letter) {
 const char* SCANNER::counted_bytes(char letter, const char* word) {
     int length;
     if (const char* error = non_negative(letter, word, length)) return error;
+    if (file != nullptr && file->read_handle != nullptr) {
+        FILE* handle = file->read_handle;
+        for (int i = 0; i < length; i++) {
+            int byte = getc_unlocked(handle);
+            if (byte == EOF) return incomplete_type_message(word);
+            keep(static_cast<char>(byte));
+        }
+        return nullptr;
+    }
     char c;
     for (int i = 0; i < length; i++) {
         if (const char* error = byte(c, word)) return error;
