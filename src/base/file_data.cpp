@@ -187,18 +187,13 @@ const char* FILE_DATA::open_input() { return read_handle ? nullptr : open("i"); 
 
 bool FILE_DATA::is_binary() { return std::strcmp(open_mode, "ib") == 0; }
 
-bool FILE_DATA::read_char(char& c) {
-    if (!read_handle) return true;
-    int byte = getc_unlocked(read_handle);
-    if (byte == EOF) return true;
-    if (byte == '\r' && !is_binary()) {
-        int next = getc_unlocked(read_handle);
-        if (next == '\n')
-            byte = '\n';
-        else if (next != EOF)
-            std::ungetc(next, read_handle);
-    }
-    c = (char)byte;
+bool FILE_DATA::line_end_after_return(char& c) {
+    if (is_binary()) return false;
+    int next = getc_unlocked(read_handle);
+    if (next == '\n')
+        c = '\n';
+    else if (next != EOF)
+        std::ungetc(next, read_handle);
     return false;
 }
 
@@ -333,7 +328,8 @@ const char* FILE_DATA::write(const char* text, bool formatted) {
     bool written = true;
     for (const char* p = text; *p != 0;) {
         const char* run = p;
-        while (*p != 0 && *p != '\xFF') ++p;
+        // (The library's search for the one byte stops at the end as well.)
+        p += std::strcspn(p, "\xFF");
         size_t length = static_cast<size_t>(p - run);
         if (length > 0 && std::fwrite(run, 1, length, write_handle) != length) written = false;
         if (*p == '\xFF') {

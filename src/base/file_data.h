@@ -47,7 +47,11 @@ public:
     ~FILE_DATA() { close(); }
 
     [[nodiscard]] const char* open_input() override;
-    [[nodiscard]] bool read_char(char& c) override;
+    // Inline but for a CR, which may begin a line end.
+    [[nodiscard]] bool read_char(char& c) override {
+        if (read_byte(c)) return true;
+        return c == '\r' && line_end_after_return(c);
+    }
     // Inline, so that a reader that knows its stream is a file (the value
     // reader, byte by byte) can call it without a virtual call.
     [[nodiscard]] bool read_byte(char& c) override {
@@ -93,6 +97,8 @@ public:
     int iteration_count = 0;
 
 private:
+    // read_char after a CR: a text read takes CR LF as LF. Always false.
+    bool line_end_after_return(char& c);
     // The message when the write handle cannot take what was written.
     [[nodiscard]] const char* check_written(bool written);
     void open_writer(FILE* handle);

@@ -307,33 +307,52 @@ bool BIG_REAL::less(const BIG_REAL& b) const {
 void BIG_REAL::append_text(std::string& out, int p) const {
     if (is_zero()) {
         out.push_back('0');
-    } else {
-        std::string mag;
-        limb_to_text(limb_data(), limb_count(), mag);
-        long long len = (long long)mag.size();
-        if (sign() < 0) out.push_back('-');
-        if (scale == 0) {
-            out += mag;
-            if (p > 0) {
-                out.push_back('.');
-                out.append(std::size_t(p), '0');
-            }
-        } else {
-            long long m = len - scale;  // integer digits; 0 or less below 1
-            long long end;              // one past the last position written
-            if (p < 0) {
-                long long q = len;
-                while (q > 1 && mag[std::size_t(q - 1)] == '0') --q;
-                end = q < m ? m : q;
-            } else {
-                end = m + p;
-            }
-            long long i = m - 1 < 0 ? m - 1 : 0;
-            for (; i < end; ++i) {
-                if (i == m) out.push_back('.');
-                out.push_back(i < 0 || i >= len ? '0' : mag[std::size_t(i)]);
-            }
+        return;
+    }
+    // The digits, and the text made of them, lie on the stack for the usual
+    // short number; the text goes out in one append.
+    std::size_t n = limb_trimmed(limb_data(), limb_count());
+    long long len = static_cast<long long>(limb_decimal_digits(limb_data(), n));
+    char short_digits[48];
+    std::string long_digits;
+    char* mag = short_digits;
+    if (len > static_cast<long long>(sizeof short_digits)) {
+        long_digits.resize(std::size_t(len));
+        mag = long_digits.data();
+    }
+    limb_digits_before(limb_data(), n, mag + len);
+    if (sign() < 0) out.push_back('-');
+    if (scale == 0) {
+        out.append(mag, std::size_t(len));
+        if (p > 0) {
+            out.push_back('.');
+            out.append(std::size_t(p), '0');
         }
+        return;
+    }
+    long long m = len - scale;  // integer digits; 0 or less below 1
+    long long end;              // one past the last position written
+    if (p < 0) {
+        long long q = len;
+        while (q > 1 && mag[q - 1] == '0') --q;
+        end = q < m ? m : q;
+    } else {
+        end = m + p;
+    }
+    long long i = m - 1 < 0 ? m - 1 : 0;
+    char short_text[96];
+    if (end - i < static_cast<long long>(sizeof short_text)) {
+        char* w = short_text;
+        for (; i < end; ++i) {
+            if (i == m) *w++ = '.';
+            *w++ = i < 0 || i >= len ? '0' : mag[i];
+        }
+        out.append(short_text, w);
+        return;
+    }
+    for (; i < end; ++i) {
+        if (i == m) out.push_back('.');
+        out.push_back(i < 0 || i >= len ? '0' : mag[i]);
     }
 }
 

@@ -503,7 +503,11 @@ void limb_to_text(const LIMB* a, std::size_t n, std::string& out) {
     std::size_t start = out.size();
     std::size_t digits = limb_decimal_digits(a, n);
     out.resize(start + digits);
-    char* p = out.data() + start + digits;
+    limb_digits_before(a, n, out.data() + start + digits);
+}
+
+void limb_digits_before(const LIMB* a, std::size_t n, char* end) {
+    char* p = end;
     for (std::size_t i = 0; i + 1 < n; ++i) {
         LIMB v = a[i];
         for (int k = 0; k < LIMB_DIGITS; ++k) {

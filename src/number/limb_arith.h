@@ -63,6 +63,9 @@ std::size_t limb_decimal_digits(const LIMB* a, std::size_t n);
 
 // Appends the canonical decimal text of a trimmed magnitude ("0" for zero).
 void limb_to_text(const LIMB* a, std::size_t n, std::string& out);
+// Writes the limb_decimal_digits(a, n) digits of a trimmed magnitude of at
+// least one limb so that they end just before `end`.
+void limb_digits_before(const LIMB* a, std::size_t n, char* end);
 
 // Reads a run of decimal characters into limbs; characters other than
 // digits count as the digit 0. out needs limbs_for_digits(len) limbs;

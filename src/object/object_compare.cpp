@@ -1,5 +1,6 @@
 #include "object/object_compare.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -59,15 +60,33 @@ bool reference_corresponds(OBJECT* reference) {
     return paired->follow_one_link() == expected;
 }
 
-// Whether objects_equal, one level down, would compare the pair by its
-// payloads alone: one letter whose values hold no objects, both defined,
-// neither with a side record (no link, no partner to set or clear), and
-// room for the level. The members of the usual record are such pairs.
-bool plain_value_pair(const OBJECT* p, const OBJECT* q) {
-    if (!fast_paths_on || p->links != nullptr || q->links != nullptr) return false;
+using PLAIN_EQUAL = bool (*)(OBJECT* x, OBJECT* y);
+
+// The payload equality of each payload letter whose values hold no objects,
+// at the letter's byte; null for every other byte.
+const std::array<PLAIN_EQUAL, 128> plain_equal_by_letter = [] {
+    std::array<PLAIN_EQUAL, 128> table{};
+    for (std::size_t byte = 0; byte < table.size(); byte++) {
+        const PAYLOAD_ROW* row = payload_rows[byte];
+        if (row != nullptr && row->push_parts == nullptr) table[byte] = row->equal;
+    }
+    return table;
+}();
+
+// The payload equality by which objects_equal, one level down, would
+// compare the pair alone: one letter whose values hold no objects, both
+// defined, neither with a side record (no link, no partner to set or
+// clear), and room for the level. Null for any other pair. The members of
+// the usual record and the elements of the usual list are such pairs.
+PLAIN_EQUAL plain_pair_equal(const OBJECT* p, const OBJECT* q) {
+    if (!fast_paths_on || p->links != nullptr || q->links != nullptr) return nullptr;
     TYPE_LETTER c = lower_letter(p->type);
-    return c == lower_letter(q->type) && letter_kind(c) == LETTER_KIND::PAYLOAD && holds_no_objects(c) &&
-           p->data.word != nullptr && q->data.word != nullptr && VALUE_DEPTH_GUARD::has_room();
+    auto byte = static_cast<unsigned char>(type_letter_char(c));
+    if (byte >= plain_equal_by_letter.size() || c != lower_letter(q->type)) return nullptr;
+    PLAIN_EQUAL equal = plain_equal_by_letter[byte];
+    if (equal == nullptr || p->data.word == nullptr || q->data.word == nullptr || !VALUE_DEPTH_GUARD::has_room())
+        return nullptr;
+    return equal;
 }
 
 bool members_equal(MEMBER_TABLE* a, MEMBER_TABLE* b) {
@@ -86,8 +105,8 @@ bool members_equal(MEMBER_TABLE* a, MEMBER_TABLE* b) {
             OBJECT* q = y->members()[m];
             if (p == nullptr || q == nullptr) {
                 if (p != q) return false;
-            } else if (plain_value_pair(p, q)) {
-                if (!payload_row(lower_letter(p->type)).equal(p, q)) return false;
+            } else if (PLAIN_EQUAL equal = plain_pair_equal(p, q)) {
+                if (!equal(p, q)) return false;
             } else if (!objects_equal(p, q, false)) {
                 return false;
             }
@@ -97,7 +116,7 @@ bool members_equal(MEMBER_TABLE* a, MEMBER_TABLE* b) {
 }
 
 // Whether two instances differ in their first members, a pair of plain
-// values (plain_value_pair): members_equal would answer false at that pair,
+// values (plain_pair_equal): members_equal would answer false at that pair,
 // before anything is paired. The usual outcome of `==` on records, and of
 // the equality that a sort asks after a user `<` said no.
 bool first_members_differ(const OBJECT* x, const OBJECT* y) {
@@ -111,11 +130,12 @@ bool first_members_differ(const OBJECT* x, const OBJECT* y) {
     OBJECT* q = second->members()[0];
     if (p == nullptr || q == nullptr) return false;
     // Two ints, the usual first members, compared without the payload
-    // table: what plain_value_pair and the int row's equality ask.
+    // table: what plain_pair_equal and the int row's equality ask.
     if (p->type == TYPE_LETTER::INT && q->type == TYPE_LETTER::INT && p->links == nullptr && q->links == nullptr &&
         p->has_int_payload() && q->has_int_payload() && fast_paths_on && VALUE_DEPTH_GUARD::has_room())
         return !p->int_equals(q);
-    return plain_value_pair(p, q) && !payload_row(lower_letter(p->type)).equal(p, q);
+    PLAIN_EQUAL equal = plain_pair_equal(p, q);
+    return equal != nullptr && !equal(p, q);
 }
 
 // Links paired so far, by every comparison: a comparison during which none
@@ -128,6 +148,12 @@ bool values_equal_marked(OBJECT* x, OBJECT* y, bool x_defined);
 }  // namespace
 
 bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
+    // The elements of a container are mostly plain values: compared by their
+    // payloads, what the rest of this test ends in for them, without the
+    // level's bookkeeping.
+    if (!top_level) {
+        if (PLAIN_EQUAL equal = plain_pair_equal(a, b)) return equal(a, b);
+    }
     VALUE_DEPTH_GUARD depth;
     OBJECT* x = a;
     OBJECT* y = b;

@@ -49,14 +49,28 @@ struct PERSIST_ROW {
 #define TYPE_LETTER_ROW_LINK(name)
 #include "object/type_letters.inc"
 
+// Each row at its letter's byte, every other byte null; and the type of
+// each lead byte, NONE for the bytes that begin no typed value. Read
+// through the functions below, inline: every value written or read asks.
+extern const std::array<const PERSIST_ROW*, 128> persist_rows_by_letter;
+extern const std::array<TYPE_LETTER, 256> pout_types_by_lead;
+
 // The row of a lower-case letter; null for a letter without one (an `any`
 // state, a link).
-const PERSIST_ROW* persist_row(TYPE_LETTER letter);
+inline const PERSIST_ROW* persist_row(TYPE_LETTER letter) {
+    auto byte = static_cast<unsigned char>(type_letter_char(letter));
+    return byte < persist_rows_by_letter.size() ? persist_rows_by_letter[byte] : nullptr;
+}
 
 // The lead of a value of the type, UNDEFINED for a type without one.
-POUT_LEAD pout_lead_of(TYPE_LETTER letter);
+inline POUT_LEAD pout_lead_of(TYPE_LETTER letter) {
+    const PERSIST_ROW* row = persist_row(letter);
+    return row != nullptr ? row->lead : POUT_LEAD::UNDEFINED;
+}
 // The type of the value that a lead begins: the row whose lead it is, char
 // for the NUL character's lead, `any` for the undefined value's. NONE for
 // the leads of numbers, references, type tables and instances, whose type
 // the text gives later, and for every byte that begins no value.
-TYPE_LETTER pout_lead_type(POUT_LEAD lead);
+inline TYPE_LETTER pout_lead_type(POUT_LEAD lead) {
+    return pout_types_by_lead[static_cast<unsigned char>(pout_byte(lead))];
+}

@@ -43,10 +43,7 @@ constexpr PERSIST_ROW SYS_PERSIST = NO_TEXT;
 constexpr PERSIST_ROW CODE_PERSIST = NO_TEXT;
 constexpr PERSIST_ROW PAIR_PERSIST = NO_TEXT;
 
-namespace {
-
-// Each row at its letter's byte; every other byte null.
-constexpr std::array<const PERSIST_ROW*, 128> rows_by_letter = [] {
+constexpr std::array<const PERSIST_ROW*, 128> persist_rows_by_letter = [] {
     std::array<const PERSIST_ROW*, 128> rows{};
 #define TYPE_LETTER_ROW(name, letter, type_name, kind) TYPE_LETTER_ROW_##kind(name, letter)
 #define TYPE_LETTER_ROW_PAYLOAD(name, letter) rows[letter] = &name##_PERSIST;
@@ -57,10 +54,9 @@ constexpr std::array<const PERSIST_ROW*, 128> rows_by_letter = [] {
     return rows;
 }();
 
-// The type of each lead byte; NONE for the bytes that begin no typed value.
 // Told by the lead alone: a function pointer is no constant to compare in
 // every build.
-constexpr std::array<TYPE_LETTER, 256> types_by_lead = [] {
+constexpr std::array<TYPE_LETTER, 256> pout_types_by_lead = [] {
     std::array<TYPE_LETTER, 256> types{};
     types.fill(TYPE_LETTER::NONE);
     auto at = [&types](POUT_LEAD lead) -> TYPE_LETTER& { return types[static_cast<unsigned char>(pout_byte(lead))]; };
@@ -75,17 +71,3 @@ constexpr std::array<TYPE_LETTER, 256> types_by_lead = [] {
     at(POUT_LEAD::UNDEFINED) = TYPE_LETTER::ANY;
     return types;
 }();
-
-}  // namespace
-
-const PERSIST_ROW* persist_row(TYPE_LETTER letter) {
-    auto byte = static_cast<unsigned char>(type_letter_char(letter));
-    return byte < rows_by_letter.size() ? rows_by_letter[byte] : nullptr;
-}
-
-POUT_LEAD pout_lead_of(TYPE_LETTER letter) {
-    const PERSIST_ROW* row = persist_row(letter);
-    return row != nullptr ? row->lead : POUT_LEAD::UNDEFINED;
-}
-
-TYPE_LETTER pout_lead_type(POUT_LEAD lead) { return types_by_lead[static_cast<unsigned char>(pout_byte(lead))]; }

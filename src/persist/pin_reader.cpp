@@ -59,11 +59,14 @@ const char* PIN_STATE::byte(char& c, const char* word) {
 
 const char* PIN_STATE::number(char delimiter, const char* word, int& result, char second) {
     const char* start = position;
+    PIN_DIGITS digits;
     char c;
     for (;;) {
         if (const char* refusal = byte(c, word)) return refusal;
         if (c == delimiter || (second != 0 && c == second)) break;
+        digits.add(c);
     }
+    if (digits.value(result)) return nullptr;
     return pin_parse_int(start, position - 1, result) ? nullptr : incomplete(word);
 }
 
@@ -111,7 +114,10 @@ const char* PIN_STATE::read(OBJECT* target, OBJECT* model, MARKS& marks) {
     char lead;
     if (const char* refusal = byte(lead, "?")) return refusal;
     // Instances check their target once their type is known.
-    if (TYPE_LETTER letter = pout_lead_type(pout_lead(lead)); letter != TYPE_LETTER::NONE) {
+    // (An `any` without a value, every element being read, takes every
+    // type: asked without a call.)
+    if (TYPE_LETTER letter = pout_lead_type(pout_lead(lead));
+        letter != TYPE_LETTER::NONE && model->type != TYPE_LETTER::ANY) {
         if (const char* refusal = check_reading_type(model, letter)) return refusal;
     }
     return dispatch(lead, target, model, marks);

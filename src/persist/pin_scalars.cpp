@@ -122,12 +122,66 @@ bool machine_real_digits(const char* begin, const char* end, long& digits, int& 
     return magnitude != 0;
 }
 
+// The usual number text read in one pass up to the byte `close` that ends
+// it, what the tests above accept together: for an int one that
+// canonical_machine_int takes, for a real one that is_plain_real_text and
+// machine_real_digits take. The byte that ends it, or null for any other
+// text.
+const char* machine_number_text(const char* p, const char* limit, char close, bool integer, long& digits, int& scale) {
+    bool negative = p < limit && *p == '-';
+    if (negative) p++;
+    const char* first = p;
+    long magnitude = 0;
+    int count = 0;
+    scale = 0;
+    for (; p < limit && *p >= '0' && *p <= '9'; p++) {
+        if (++count > 18) return nullptr;
+        magnitude = magnitude * 10 + (*p - '0');
+    }
+    if (p == first) return nullptr;
+    if (integer) {
+        if (*first == '0') return nullptr;
+    } else if (p < limit && *p == '.') {
+        const char* fraction = ++p;
+        for (; p < limit && *p >= '0' && *p <= '9'; p++) {
+            if (++count > 18) return nullptr;
+            magnitude = magnitude * 10 + (*p - '0');
+            scale++;
+        }
+        if (p == fraction || magnitude == 0) return nullptr;
+    } else if (magnitude == 0) {
+        return nullptr;
+    }
+    if (p == limit || *p != close) return nullptr;
+    digits = negative ? -magnitude : magnitude;
+    return p;
+}
+
 // An int or real whose text is a plain number, made straight from the text
 // in place. False, with nothing read, for every other text: the general
 // reading below decides on those.
 bool read_plain_number(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
     if (!takes_payload_directly(target)) return false;
     const char* start = state.cursor();
+    bool is_int = letter == TYPE_LETTER::INT;
+    long number;
+    int number_scale;
+    const char close_byte = pout_byte(is_int ? POUT_LEAD::INT : POUT_LEAD::REAL);
+    if (const char* end =
+            machine_number_text(start, start + state.remaining(), close_byte, is_int, number, number_scale)) {
+        OBJECT::DATA data;
+        if (is_int) {
+            data = OBJECT::fits_int_word(number) ? OBJECT::int_word_data(number)
+                                                 : OBJECT::int_payload_data(new BIG_INT(number));
+        } else {
+            // Made from the digits in place, then scaled: no number between.
+            data.real_value = new BIG_REAL(number);
+            data.real_value->scale = number_scale;
+        }
+        put_payload(target, letter, data);
+        state.take(end + 1 - start);
+        return true;
+    }
     const void* found = std::memchr(start, pout_byte(pout_lead_of(letter)), static_cast<size_t>(state.remaining()));
     if (found == nullptr) return false;
     const char* close = static_cast<const char*>(found);
@@ -141,7 +195,9 @@ bool read_plain_number(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
         data = OBJECT::fits_int_word(digits) ? OBJECT::int_word_data(digits)
                                              : OBJECT::int_payload_data(new BIG_INT(digits));
     } else if (!integer && machine_real_digits(start, close, digits, scale)) {
-        data.real_value = new BIG_REAL(BIG_INT(digits), scale);
+        // Made from the digits in place, then scaled: no number between.
+        data.real_value = new BIG_REAL(digits);
+        data.real_value->scale = scale;
     } else {
         // Through the text, which an int written otherwise keeps.
         char text[short_number_text];

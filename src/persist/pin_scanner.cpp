@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 
@@ -27,16 +28,30 @@ using MEMBER_COUNTS = std::unordered_map<int, int>;
 // message; only `value` also says whether a value began at all.
 class SCANNER {
 public:
-    explicit SCANNER(STREAM_DATA& stream) : stream(stream), file(dynamic_cast<FILE_DATA*>(&stream)) {}
+    explicit SCANNER(STREAM_DATA& stream) : stream(stream), file(dynamic_cast<FILE_DATA*>(&stream)) {
+        kept_ = limit_ = copy.data();
+    }
     // One value; see pin_scan_value.
     REFUSABLE<bool> value(const MEMBER_COUNTS* counts);
 
 private:
     [[nodiscard]] const char* byte(char& c, const char* word) {
         if (next_byte(c)) return incomplete_type_message(word);
-        copy.push_back(c == 0 ? '\xFF' : c);
+        keep(c);
         return nullptr;
     }
+    // Copies a byte read, a NUL as its stand-in.
+    void keep(char c) {
+        if (kept_ == limit_) grow();
+        *kept_++ = c == 0 ? '\xFF' : c;
+    }
+    void grow() {
+        std::size_t length = kept();
+        copy.resize(copy.empty() ? 256 : 2 * copy.size());
+        kept_ = copy.data() + length;
+        limit_ = copy.data() + copy.size();
+    }
+    char last_kept() const { return kept_[-1]; }
     [[nodiscard]] const char* number(char delimiter, const char* word, int& result, char second = 0);
     [[nodiscard]] const char* non_negative(char delimiter, const char* word, int& result, char second = 0);
     [[nodiscard]] const char* field(const char* word, std::string& text);
@@ -50,29 +65,38 @@ private:
     // The next byte as read_byte gives it; a file's straight from its
     // handle, without a virtual call per byte.
     bool next_byte(char& c) { return file != nullptr ? file->FILE_DATA::read_byte(c) : stream.read_byte(c); }
+    // The next byte as read_char gives it, the same way.
+    bool next_char(char& c) { return file != nullptr ? file->FILE_DATA::read_char(c) : stream.read_char(c); }
 
     STREAM_DATA& stream;
     FILE_DATA* file;
+    // The end of the bytes taken in `copy`, and the end of its room.
+    char* kept_ = nullptr;
+    char* limit_ = nullptr;
 
 public:
-    // The bytes taken so far. Kept apart from the caller's STRING, which
-    // grows in small steps, so that a long value is copied once.
+    // The count of bytes taken so far.
+    std::size_t kept() const { return static_cast<std::size_t>(kept_ - copy.data()); }
+    // The bytes taken, in the first kept() bytes. Kept apart from the
+    // caller's STRING, which grows in small steps, so that a long value is
+    // copied once.
     std::string copy;
 };
 
 // Read like every count of text input (with the line-end translation), and
 // copied as read.
 const char* SCANNER::number(char delimiter, const char* word, int& result, char second) {
-    std::size_t start = copy.size();
+    std::size_t start = kept();
+    PIN_DIGITS digits;
     char c;
     for (;;) {
-        if (stream.read_char(c)) return incomplete_type_message(word);
-        copy.push_back(c == 0 ? '\xFF' : c);
+        if (next_char(c)) return incomplete_type_message(word);
+        keep(c);
         if (c == delimiter || (second != 0 && c == second)) break;
+        digits.add(c);
     }
-    if (!pin_parse_int(copy.data() + start, copy.data() + copy.size() - 1, result)) {
-        return incomplete_type_message(word);
-    }
+    if (digits.value(result)) return nullptr;
+    if (!pin_parse_int(copy.data() + start, kept_ - 1, result)) return incomplete_type_message(word);
     return nullptr;
 }
 
@@ -105,6 +129,17 @@ const char* SCANNER::values(int64_t count, const MEMBER_COUNTS* counts, const ch
 
 const char* SCANNER::closed_text(char letter) {
     const char* word = pin_type_word(pout_lead(letter));
+    if (file != nullptr && file->read_handle != nullptr) {
+        // A file's bytes straight from its handle, which no byte kept
+        // changes.
+        FILE* handle = file->read_handle;
+        for (;;) {
+            int byte = getc_unlocked(handle);
+            if (byte == EOF) return incomplete_type_message(word);
+            keep(static_cast<char>(byte));
+            if (static_cast<char>(byte) == letter) return nullptr;
+        }
+    }
     char c;
     do {
         if (const char* error = byte(c, word)) return error;
@@ -115,6 +150,15 @@ const char* SCANNER::closed_text(char letter) {
 const char* SCANNER::counted_bytes(char letter, const char* word) {
     int length;
     if (const char* error = non_negative(letter, word, length)) return error;
+    if (file != nullptr && file->read_handle != nullptr) {
+        FILE* handle = file->read_handle;
+        for (int i = 0; i < length; i++) {
+            int byte = getc_unlocked(handle);
+            if (byte == EOF) return incomplete_type_message(word);
+            keep(static_cast<char>(byte));
+        }
+        return nullptr;
+    }
     char c;
     for (int i = 0; i < length; i++) {
         if (const char* error = byte(c, word)) return error;
@@ -169,11 +213,11 @@ const char* SCANNER::instance(const MEMBER_COUNTS* counts) {
     const char members_follow = pout_byte(POUT_MARK::MEMBERS_FOLLOW);
     const char without_members = pout_byte(POUT_MARK::WITHOUT_MEMBERS);
     if (const char* error = non_negative(members_follow, "type", slots, without_members)) return error;
-    if (copy.back() == without_members) return nullptr;
+    if (last_kept() == without_members) return nullptr;
     for (int s = 0; s < slots; s++) {
         int index;
         if (const char* error = non_negative(members_follow, "type", index, without_members)) return error;
-        if (copy.back() == without_members) continue;
+        if (last_kept() == without_members) continue;
         int members = 0;
         if (counts != nullptr) {
             auto found = counts->find(index);
@@ -191,7 +235,7 @@ REFUSABLE<bool> SCANNER::value(const MEMBER_COUNTS* counts) {
     NESTING_GUARD depth;
     char c;
     if (next_byte(c)) return {false, nullptr};
-    copy.push_back(c == 0 ? '\xFF' : c);
+    keep(c);
     const char* word = pin_type_word(pout_lead(c));
     int count, columns;
     switch (pout_lead(c)) {
@@ -268,6 +312,6 @@ REFUSABLE<bool> pin_scan_value(STREAM_DATA& stream, STRING& copy) {
     if (const char* failure = stream.open_input()) return {false, failure};
     SCANNER scanner(stream);
     REFUSABLE<bool> taken = scanner.value(nullptr);
-    copy.append_bytes(scanner.copy.data(), static_cast<int>(scanner.copy.size()));
+    copy.append_bytes(scanner.copy.data(), static_cast<int>(scanner.kept()));
     return taken;
 }

@@ -37,6 +37,11 @@ bool write_char(POUT_WRITER& writer, OBJECT* object) {
 // The number texts go straight into the output, without the text kept by the
 // value that a general conversion would leave behind.
 bool write_int(POUT_WRITER& writer, OBJECT* object) {
+    // A number kept in the word is its digits between the leads, as "i42i".
+    if (object->holds_int_word()) {
+        writer.append_counted(POUT_LEAD::INT, object->int_word());
+        return true;
+    }
     writer.append_lead(POUT_LEAD::INT);
     object->append_int_text(writer.text());
     writer.append_lead(POUT_LEAD::INT);

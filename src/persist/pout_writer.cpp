@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/run_scoped.h"
 #include "front/scope_data.h"
 #include "front/scope_lookup.h"
@@ -74,10 +76,22 @@ private:
     std::vector<OBJECT*> inside;
 };
 
-// The types of one outermost instance and of everything inside its members:
-// keyed by the type's definition, so two types of one name stay apart.
 }  // namespace
 
+// The numbering of one value's targets, made when the writer asks for it
+// and undone when the write ends.
+struct POUT_SERIALS {
+    OBJECT* value;
+    std::optional<SERIALS_GUARD> guard;
+};
+
+void POUT_WRITER::number_targets() {
+    serials_->guard.emplace(serials_->value);
+    serials_ = nullptr;
+}
+
+// The types of one outermost instance and of everything inside its members:
+// keyed by the type's definition, so two types of one name stay apart.
 struct POUT_TYPE_TABLE {
     std::vector<TREE_NODE*> without_members;
     std::vector<TREE_NODE*> with_members;
@@ -184,25 +198,6 @@ void write_type_table(POUT_WRITER& writer, TREE_NODE* node, const POUT_TYPE_TABL
 
 }  // namespace
 
-void POUT_WRITER::append_int(long long value) {
-    char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    output.append(digits, static_cast<size_t>(end - digits));
-}
-
-void POUT_WRITER::append_lead(POUT_LEAD lead) { output += pout_byte(lead); }
-void POUT_WRITER::append_mark(POUT_MARK mark) { output += pout_byte(mark); }
-
-void POUT_WRITER::append_counted(POUT_LEAD lead, long long count) {
-    append_lead(lead);
-    append_int(count);
-    append_lead(lead);
-}
-
-void POUT_WRITER::append_bytes(const char* bytes, std::size_t length) { output.append(bytes, length); }
-
-std::string& POUT_WRITER::text() { return output; }
-
 bool POUT_WRITER::refuse_type(OBJECT* object) {
     error_text = persist_message("fuedattypnicerl", {"pout()", type_name_of(object, 0)});
     return false;
@@ -265,6 +260,7 @@ bool POUT_WRITER::write_instance(OBJECT* object) {
 }
 
 bool POUT_WRITER::write(OBJECT* object) {
+    if (serials_ != nullptr && object->links != nullptr) number_targets();
     if (is_reference_letter(object->type)) {
         if (object->data.target->serial() <= 0) {
             error_text = persist_message("fueextrefnicerl", {"pout()"});
@@ -294,8 +290,12 @@ bool POUT_WRITER::write(OBJECT* object) {
 
 REFUSABLE<std::string> pout_to_text(OBJECT* value, TREE_NODE* node) {
     output.clear();
-    SERIALS_GUARD serials(value);
-    POUT_WRITER writer(node);
+    // Most values hold no link and no target of one: the walk that numbers
+    // the targets waits for the first such object, and is left out when
+    // none turns up.
+    POUT_SERIALS serials{value, {}};
+    POUT_WRITER writer(node, output, &serials);
+    if (!fast_paths_on) writer.number_targets();
     if (!writer.write(value)) return {std::string(), error_text.c_str()};
     // The text goes to the caller with its storage; the next write starts a
     // fresh one instead of keeping the longest text written so far.

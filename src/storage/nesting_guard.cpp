@@ -5,10 +5,7 @@
 
 int NESTING_GUARD::depth = 0;
 
-NESTING_GUARD::NESTING_GUARD() {
-    if (depth >= limit) {
-        // Reported at the statement that asked for the comparison or copy.
-        raise_at_current_statement(message_text("staueb"));
-    }
-    ++depth;
+void NESTING_GUARD::overflow() {
+    // Reported at the statement that asked for the comparison or copy.
+    raise_at_current_statement(message_text("staueb"));
 }

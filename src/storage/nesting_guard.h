@@ -10,7 +10,12 @@ public:
     // also in a sanitizer build.
     static constexpr int limit = 2000;
 
-    NESTING_GUARD();  // throws the "Stack overflow" error past the limit
+    // Throws the "Stack overflow" error past the limit. Inline: every level
+    // of a nested value passes one.
+    NESTING_GUARD() {
+        if (depth >= limit) overflow();
+        ++depth;
+    }
     ~NESTING_GUARD() { --depth; }
     // Whether `levels` more guards would pass: a shortcut that does the work
     // of nested operations in one step must not pass where they would stop.
@@ -19,5 +24,6 @@ public:
     NESTING_GUARD& operator=(const NESTING_GUARD&) = delete;
 
 private:
+    [[noreturn]] static void overflow();
     static int depth;
 };

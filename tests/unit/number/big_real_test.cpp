@@ -79,6 +79,23 @@ TEST(BigReal, TextAtOutputPrecision) {
         OUT_PRECISION p(c.p);
         EXPECT_EQ(txt(BIG_REAL(c.in)), c.out) << c.in << " at " << c.p;
     }
+    // Texts around the lengths that are made apart from the long ones: 48
+    // digits and more, 95 bytes after the sign and more.
+    const std::string d48 = "123456789012345678901234567890123456789012345678", zeros93(93, '0');
+    const std::string long_cases[][3] = {
+        {"-1", d48 + ".5", d48 + ".5"},
+        {"-1", "-" + d48 + "9.25", "-" + d48 + "9.25"},
+        {"-1", "0." + zeros93 + "1", "0." + zeros93 + "1"},
+        {"-1", "0." + zeros93 + "01", "0." + zeros93 + "01"},
+        {"-1", "-0." + zeros93.substr(1) + "1", "-0." + zeros93.substr(1) + "1"},
+        {"93", "1.5", "1.5" + zeros93.substr(1)},
+        {"94", "1.5", "1.5" + zeros93},
+        {"40", d48 + ".25", d48 + ".25" + std::string(38, '0')},
+    };
+    for (const auto& c : long_cases) {
+        OUT_PRECISION p(std::stoi(c[0]));
+        EXPECT_EQ(txt(BIG_REAL(c[1].c_str())), c[2]) << c[1] << " at " << c[0];
+    }
     OUT_PRECISION all(-1);
     EXPECT_EQ(txt(BIG_REAL()), "0");
     EXPECT_TRUE(BIG_REAL(static_cast<const char*>(nullptr)).is_empty());
