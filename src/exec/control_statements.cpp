@@ -1018,20 +1018,28 @@ namespace {
     return node->op == NODE_OP::MEMBER && named_element_word(const_cast<TREE_NODE*>(node), value);
 }
 
-// The branch (null: none) that a word comparison with a side that is an
-// element read (`if(d.get(v) < 0)`) chooses in its usual run, read without
-// the reader's way; the if's own node where a side declines, which that
-// way then reads again, as reading an element changes nothing. Apart from
-// the run of the branch, so that the sides read live no longer than the
-// reading and the branch runs as the last act of the caller.
-[[gnu::always_inline]] inline TREE_NODE* element_branch_at_once(TREE_NODE* node) {
+// The branch (null: none) that the word comparison of an if chooses in its
+// usual run, no watched node holding a frame and both sides read by `read`
+// without the reader's way; the if's own node, never a branch of it, where
+// a side declines, which that way then reads again, as reading a side
+// changes nothing.
+template <bool (*read)(const TREE_NODE*, long long&)>
+[[gnu::always_inline]] inline TREE_NODE* branch_read_at_once(TREE_NODE* node) {
     FIXED_NODE_LIST* nodes = node->left->argument_nodes();
     if (watched_frames_held != 0 || nodes == nullptr) return node;
     const TREE_NODE* condition = nodes->head->node;
     long long a;
     long long b;
-    if (!side_word_at_once(condition->left, a) || !side_word_at_once(condition->right, b)) return node;
+    if (!read(condition->left, a) || !read(condition->right, b)) return node;
     return branch_of(nodes, words_compared(condition->op, a, b));
+}
+
+// The branch of a word comparison with a side that is an element read
+// (`if(d.get(v) < 0)`). Apart from the run of the branch, so that the sides
+// read live no longer than the reading and the branch runs as the last act
+// of the caller.
+[[gnu::always_inline]] inline TREE_NODE* element_branch_at_once(TREE_NODE* node) {
+    return branch_read_at_once<side_word_at_once>(node);
 }
 
 [[gnu::noinline]] void run_word_comparison_if(TREE_NODE* node, const CALL_ARG& context) {
@@ -1040,21 +1048,11 @@ namespace {
     if (branch != nullptr) execute_statements(branch, context, true);
 }
 
-// The branch (null: none) that the word comparison of an if chooses in its
-// usual run, no watched node holding a frame and both sides leaves that
-// hold words, read without a call; the if's own node, never a branch of
-// it, where it declines. Called once: an optimised build makes it part of
-// the handler, an unoptimised one keeps its room out of the handler's
+// The branch of a word comparison whose sides are both leaves that hold
+// words, read without a call. Called once: an optimised build makes it part
+// of the handler, an unoptimised one keeps its room out of the handler's
 // frame, which a recursion through if keeps on the stack at every level.
-TREE_NODE* word_branch_at_once(TREE_NODE* node) {
-    FIXED_NODE_LIST* nodes = node->left->argument_nodes();
-    if (watched_frames_held != 0 || nodes == nullptr) return node;
-    const TREE_NODE* condition = nodes->head->node;
-    long long a;
-    long long b;
-    if (!leaf_word_at_once(condition->left, a) || !leaf_word_at_once(condition->right, b)) return node;
-    return branch_of(nodes, words_compared(condition->op, a, b));
-}
+TREE_NODE* word_branch_at_once(TREE_NODE* node) { return branch_read_at_once<leaf_word_at_once>(node); }
 
 }  // namespace
 
