@@ -13,8 +13,10 @@
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/element_access.h"
+#include "eval/builtin_call_site.h"
 #include "eval/builtin_method_call.h"
 #include "eval/perform_call.h"
+#include "eval/routine_record.h"
 #include "eval/user_routine.h"
 #include "front/display.h"
 #include "front/name_lookup.h"
@@ -359,10 +361,15 @@ namespace {
     return true;
 }
 
-IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth) {
-    if (!fast_paths_on || member->op != NODE_OP::MEMBER) return IN_PLACE_RUN::DECLINED;
-    TREE_NODE* call = member->right;
-    if (call == nullptr || !call->is_call() || !written_without_values(call)) return IN_PLACE_RUN::DECLINED;
+namespace {
+
+// method_in_place where the site's memory does not answer: the call's
+// written form and the argument frames checked, the receiver read and its
+// type's method looked up (and remembered at the site). Out of line: a
+// bound site saves no registers for it.
+[[gnu::noinline]] IN_PLACE_RUN method_in_place_found(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& context,
+                                                     IN_PLACE_FORM form, bool& truth) {
+    if (!written_without_values(call)) return IN_PLACE_RUN::DECLINED;
     // A variable is read in place once its first run bound it.
     CALL_ARG holder;
     if (!variable_or_member_in_place(member->left, context, holder)) return IN_PLACE_RUN::DECLINED;
@@ -373,6 +380,33 @@ IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLAC
     if (letter == TYPE_LETTER::INSTANCE) return IN_PLACE_RUN::NO_METHOD;
     const IN_PLACE_METHOD* method = in_place_method(call, letter, form);
     if (method == nullptr) return IN_PLACE_RUN::NO_METHOD;
+    bool done = method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth, nullptr);
+    return done ? IN_PLACE_RUN::DONE : IN_PLACE_RUN::DECLINED;
+}
+
+}  // namespace
+
+IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth) {
+    if (!fast_paths_on || member->op != NODE_OP::MEMBER) return IN_PLACE_RUN::DECLINED;
+    TREE_NODE* call = member->right;
+    if (call == nullptr || !call->is_call()) return IN_PLACE_RUN::DECLINED;
+    // A site remembers a method only after the call's written form and its
+    // empty argument node passed the checks, and neither changes; what can
+    // change between runs is checked here: a frame of values that a running
+    // call left on a node (none while no call holds any), and the receiver,
+    // which any statement may have replaced or retyped since.
+    const BUILTIN_CALL_SITE* site = existing_builtin_call_site(call);
+    if (site == nullptr || site->in_place == nullptr || site->in_place_form != form || argument_frames_held != 0)
+        return method_in_place_found(member, call, context, form, truth);
+    // Kept before the receiver is read: nothing read here binds a call, but
+    // the list of sites moves when one is bound.
+    const IN_PLACE_METHOD* method = site->in_place;
+    TYPE_LETTER bound_letter = site->in_place_receiver;
+    CALL_ARG holder;
+    if (!variable_or_member_in_place(member->left, context, holder)) return IN_PLACE_RUN::DECLINED;
+    OBJECT* object = holder.object->follow_alias_chain();
+    OBJECT* end = is_link_letter(object->type) ? object->final_target() : object;
+    if (lower_letter(end->type) != bound_letter) return method_in_place_found(member, call, context, form, truth);
     bool done = method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth, nullptr);
     return done ? IN_PLACE_RUN::DONE : IN_PLACE_RUN::DECLINED;
 }
