@@ -384,6 +384,32 @@ namespace {
     return done ? IN_PLACE_RUN::DONE : IN_PLACE_RUN::DECLINED;
 }
 
+// The holder that variable_or_member_in_place reads, given back with no
+// object where it reads none.
+[[gnu::noinline]] CALL_ARG holder_read_out_of_line(TREE_NODE* node, const CALL_ARG& context) {
+    CALL_ARG holder;
+    if (!variable_or_member_in_place(node, context, holder)) return CALL_ARG();
+    return holder;
+}
+
+// The same, a variable of the running code, or a member of the running
+// routine's receiver, read as direct_variable_arg reads it. Given back, not stored through a reference: the caller
+// keeps no place in memory for it and hands the method's run on as its last step.
+[[gnu::always_inline]] inline CALL_ARG holder_read(TREE_NODE* node, const CALL_ARG& context) {
+    TREE_NODE* declaration = direct_variable_declaration(node);
+    if (declaration == nullptr) return holder_read_out_of_line(node, context);
+    if (declaration->member_index() >= 0) {
+        // A member of the running routine's receiver, where its site kept
+        // it, as direct_member_arg reads it first.
+        if (OBJECT* kept = kept_receiver_member(node, context)) return CALL_ARG(kept, member_mode(context.mode), false);
+        return holder_read_out_of_line(node, context);
+    }
+    OBJECT* object = declared_variable_object(declaration);
+    if (object == nullptr) return CALL_ARG();
+    if (!node->walk_variable) build_if_unbuilt(object);
+    return CALL_ARG(object, variable_pass_mode(declaration, object), false);
+}
+
 }  // namespace
 
 IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth) {
@@ -402,13 +428,13 @@ IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLAC
     // the list of sites moves when one is bound.
     const IN_PLACE_METHOD* method = site->in_place;
     TYPE_LETTER bound_letter = site->in_place_receiver;
-    CALL_ARG holder;
-    if (!variable_or_member_in_place(member->left, context, holder)) return IN_PLACE_RUN::DECLINED;
+    CALL_ARG holder = holder_read(member->left, context);
+    if (holder.object == nullptr) return IN_PLACE_RUN::DECLINED;
     OBJECT* object = holder.object->follow_alias_chain();
     OBJECT* end = is_link_letter(object->type) ? object->final_target() : object;
     if (lower_letter(end->type) != bound_letter) return method_in_place_found(member, call, context, form, truth);
-    bool done = method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth, nullptr);
-    return done ? IN_PLACE_RUN::DONE : IN_PLACE_RUN::DECLINED;
+    return static_cast<IN_PLACE_RUN>(
+        method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth, nullptr));
 }
 
 void TREE_NODE::eval_member_named(const CALL_ARG& context, RESULT_LIST& values) {

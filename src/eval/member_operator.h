@@ -174,7 +174,9 @@ bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_
 // (the node is of another shape, its left side is not read in place, the
 // method would refuse); or found that the receiver's type has no such
 // method, nothing done either.
-enum class IN_PLACE_RUN : char { DONE, DECLINED, NO_METHOD };
+// DONE and DECLINED are the truth and the falsehood of the method's own
+// answer, handed on as it is.
+enum class IN_PLACE_RUN : char { DECLINED, DONE, NO_METHOD };
 
 // A member node `x.name()` whose left side member_call_on_variable reads,
 // and whose call a method of the receiver's type answers in place in the
