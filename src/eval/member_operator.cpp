@@ -384,30 +384,39 @@ namespace {
     return done ? IN_PLACE_RUN::DONE : IN_PLACE_RUN::DECLINED;
 }
 
-// The holder that variable_or_member_in_place reads, given back with no
-// object where it reads none.
-[[gnu::noinline]] CALL_ARG holder_read_out_of_line(TREE_NODE* node, const CALL_ARG& context) {
-    CALL_ARG holder;
-    if (!variable_or_member_in_place(node, context, holder)) return CALL_ARG();
-    return holder;
+// method_in_place of a bound site on the holder that its left side holds.
+[[gnu::always_inline]] inline IN_PLACE_RUN run_bound_method(const IN_PLACE_METHOD* method, TYPE_LETTER bound_letter,
+                                                            CALL_ARG holder, TREE_NODE* member, const CALL_ARG& context,
+                                                            IN_PLACE_FORM form, bool& truth) {
+    // What member_call_on_variable makes of the holder.
+    OBJECT* object = holder.object->follow_alias_chain();
+    OBJECT* end = is_link_letter(object->type) ? object->final_target() : object;
+    if (lower_letter(end->type) != bound_letter)
+        return method_in_place_found(member, member->right, context, form, truth);
+    return static_cast<IN_PLACE_RUN>(
+        method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth, nullptr));
 }
 
-// The same, a variable of the running code, or a member of the running
-// routine's receiver, read as direct_variable_arg reads it. Given back, not stored through a reference: the caller
-// keeps no place in memory for it and hands the method's run on as its last step.
-[[gnu::always_inline]] inline CALL_ARG holder_read(TREE_NODE* node, const CALL_ARG& context) {
-    TREE_NODE* declaration = direct_variable_declaration(node);
-    if (declaration == nullptr) return holder_read_out_of_line(node, context);
-    if (declaration->member_index() >= 0) {
-        // A member of the running routine's receiver, where its site kept
-        // it, as direct_member_arg reads it first.
-        if (OBJECT* kept = kept_receiver_member(node, context)) return CALL_ARG(kept, member_mode(context.mode), false);
-        return holder_read_out_of_line(node, context);
-    }
-    OBJECT* object = declared_variable_object(declaration);
-    if (object == nullptr) return CALL_ARG();
-    if (!node->walk_variable) build_if_unbuilt(object);
-    return CALL_ARG(object, variable_pass_mode(declaration, object), false);
+// The same on a receiver that the usual way does not read: a value behind
+// a link or an alias, a hash key, a value of another type, a member read
+// by its name.
+[[gnu::noinline]] IN_PLACE_RUN bound_method_on_holder(const IN_PLACE_METHOD* method, TYPE_LETTER bound_letter,
+                                                      TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form,
+                                                      bool& truth) {
+    CALL_ARG holder;
+    if (!variable_or_member_in_place(member->left, context, holder)) return IN_PLACE_RUN::DECLINED;
+    return run_bound_method(method, bound_letter, holder, member, context, form, truth);
+}
+
+// The same on a member of the running routine's receiver, taken where its
+// site kept it, as direct_member_arg takes it first.
+[[gnu::noinline]] IN_PLACE_RUN bound_method_on_member(const IN_PLACE_METHOD* method, TYPE_LETTER bound_letter,
+                                                      TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form,
+                                                      bool& truth) {
+    OBJECT* kept = kept_receiver_member(member->left, context);
+    if (kept == nullptr) return bound_method_on_holder(method, bound_letter, member, context, form, truth);
+    return run_bound_method(method, bound_letter, CALL_ARG(kept, member_mode(context.mode), false), member, context,
+                            form, truth);
 }
 
 }  // namespace
@@ -424,17 +433,27 @@ IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLAC
     const BUILTIN_CALL_SITE* site = existing_builtin_call_site(call);
     if (site == nullptr || site->in_place == nullptr || site->in_place_form != form || argument_frames_held != 0)
         return method_in_place_found(member, call, context, form, truth);
-    // Kept before the receiver is read: nothing read here binds a call, but
-    // the list of sites moves when one is bound.
+    // Kept before the receiver is read: the list of sites moves when a call
+    // is bound.
     const IN_PLACE_METHOD* method = site->in_place;
     TYPE_LETTER bound_letter = site->in_place_receiver;
-    CALL_ARG holder = holder_read(member->left, context);
-    if (holder.object == nullptr) return IN_PLACE_RUN::DECLINED;
-    OBJECT* object = holder.object->follow_alias_chain();
-    OBJECT* end = is_link_letter(object->type) ? object->final_target() : object;
-    if (lower_letter(end->type) != bound_letter) return method_in_place_found(member, call, context, form, truth);
+    // The usual receiver, a variable of the running code that holds a value
+    // of the bound type itself, is read here as direct_variable_arg reads
+    // it; such a value is no link, no alias and no unbuilt instance. Every
+    // other receiver goes on elsewhere: this way calls nothing but the
+    // method, as its last step, and keeps no registers.
+    TREE_NODE* node = member->left;
+    TREE_NODE* declaration = direct_variable_declaration(node);
+    if (declaration == nullptr) return bound_method_on_holder(method, bound_letter, member, context, form, truth);
+    if (declaration->member_index() >= 0)
+        return bound_method_on_member(method, bound_letter, member, context, form, truth);
+    OBJECT* object = declared_variable_object(declaration);
+    if (object == nullptr) return IN_PLACE_RUN::DECLINED;
+    // What receiver_mode makes of a value that is no reference.
+    if (lower_letter(object->type) != bound_letter || object->hash_key != 0)
+        return bound_method_on_holder(method, bound_letter, member, context, form, truth);
     return static_cast<IN_PLACE_RUN>(
-        method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth, nullptr));
+        method->run(*method, CALL_ARG(object, variable_pass_mode(declaration, object), false), truth, nullptr));
 }
 
 void TREE_NODE::eval_member_named(const CALL_ARG& context, RESULT_LIST& values) {
