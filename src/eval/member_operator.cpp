@@ -13,8 +13,10 @@
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/element_access.h"
+#include "eval/builtin_call_site.h"
 #include "eval/builtin_method_call.h"
 #include "eval/perform_call.h"
+#include "eval/routine_record.h"
 #include "eval/user_routine.h"
 #include "front/display.h"
 #include "front/name_lookup.h"
@@ -359,10 +361,15 @@ namespace {
     return true;
 }
 
-IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth) {
-    if (!fast_paths_on || member->op != NODE_OP::MEMBER) return IN_PLACE_RUN::DECLINED;
-    TREE_NODE* call = member->right;
-    if (call == nullptr || !call->is_call() || !written_without_values(call)) return IN_PLACE_RUN::DECLINED;
+namespace {
+
+// method_in_place where the site's memory does not answer: the call's
+// written form and the argument frames checked, the receiver read and its
+// type's method looked up (and remembered at the site). Out of line: a
+// bound site saves no registers for it.
+[[gnu::noinline]] IN_PLACE_RUN method_in_place_found(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& context,
+                                                     IN_PLACE_FORM form, bool& truth) {
+    if (!written_without_values(call)) return IN_PLACE_RUN::DECLINED;
     // A variable is read in place once its first run bound it.
     CALL_ARG holder;
     if (!variable_or_member_in_place(member->left, context, holder)) return IN_PLACE_RUN::DECLINED;
@@ -375,6 +382,78 @@ IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLAC
     if (method == nullptr) return IN_PLACE_RUN::NO_METHOD;
     bool done = method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth, nullptr);
     return done ? IN_PLACE_RUN::DONE : IN_PLACE_RUN::DECLINED;
+}
+
+// method_in_place of a bound site on the holder that its left side holds.
+[[gnu::always_inline]] inline IN_PLACE_RUN run_bound_method(const IN_PLACE_METHOD* method, TYPE_LETTER bound_letter,
+                                                            CALL_ARG holder, TREE_NODE* member, const CALL_ARG& context,
+                                                            IN_PLACE_FORM form, bool& truth) {
+    // What member_call_on_variable makes of the holder.
+    OBJECT* object = holder.object->follow_alias_chain();
+    OBJECT* end = is_link_letter(object->type) ? object->final_target() : object;
+    if (lower_letter(end->type) != bound_letter)
+        return method_in_place_found(member, member->right, context, form, truth);
+    return static_cast<IN_PLACE_RUN>(
+        method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth, nullptr));
+}
+
+// The same on a receiver that the usual way does not read: a value behind
+// a link or an alias, a hash key, a value of another type, a member read
+// by its name.
+[[gnu::noinline]] IN_PLACE_RUN bound_method_on_holder(const IN_PLACE_METHOD* method, TYPE_LETTER bound_letter,
+                                                      TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form,
+                                                      bool& truth) {
+    CALL_ARG holder;
+    if (!variable_or_member_in_place(member->left, context, holder)) return IN_PLACE_RUN::DECLINED;
+    return run_bound_method(method, bound_letter, holder, member, context, form, truth);
+}
+
+// The same on a member of the running routine's receiver, taken where its
+// site kept it, as direct_member_arg takes it first.
+[[gnu::noinline]] IN_PLACE_RUN bound_method_on_member(const IN_PLACE_METHOD* method, TYPE_LETTER bound_letter,
+                                                      TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form,
+                                                      bool& truth) {
+    OBJECT* kept = kept_receiver_member(member->left, context);
+    if (kept == nullptr) return bound_method_on_holder(method, bound_letter, member, context, form, truth);
+    return run_bound_method(method, bound_letter, CALL_ARG(kept, member_mode(context.mode), false), member, context,
+                            form, truth);
+}
+
+}  // namespace
+
+IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth) {
+    if (!fast_paths_on || member->op != NODE_OP::MEMBER) return IN_PLACE_RUN::DECLINED;
+    TREE_NODE* call = member->right;
+    if (call == nullptr || !call->is_call()) return IN_PLACE_RUN::DECLINED;
+    // A site remembers a method only after the call's written form and its
+    // empty argument node passed the checks, and neither changes; what can
+    // change between runs is checked here: a frame of values that a running
+    // call left on a node (none while no call holds any), and the receiver,
+    // which any statement may have replaced or retyped since.
+    const BUILTIN_CALL_SITE* site = existing_builtin_call_site(call);
+    if (site == nullptr || site->in_place == nullptr || site->in_place_form != form || argument_frames_held != 0)
+        return method_in_place_found(member, call, context, form, truth);
+    // Kept before the receiver is read: the list of sites moves when a call
+    // is bound.
+    const IN_PLACE_METHOD* method = site->in_place;
+    TYPE_LETTER bound_letter = site->in_place_receiver;
+    // The usual receiver, a variable of the running code that holds a value
+    // of the bound type itself, is read here as direct_variable_arg reads
+    // it; such a value is no link, no alias and no unbuilt instance. Every
+    // other receiver goes on elsewhere: this way calls nothing but the
+    // method, as its last step, and keeps no registers.
+    TREE_NODE* node = member->left;
+    TREE_NODE* declaration = direct_variable_declaration(node);
+    if (declaration == nullptr) return bound_method_on_holder(method, bound_letter, member, context, form, truth);
+    if (declaration->member_index() >= 0)
+        return bound_method_on_member(method, bound_letter, member, context, form, truth);
+    OBJECT* object = declared_variable_object(declaration);
+    if (object == nullptr) return IN_PLACE_RUN::DECLINED;
+    // What receiver_mode makes of a value that is no reference.
+    if (lower_letter(object->type) != bound_letter || object->hash_key != 0)
+        return bound_method_on_holder(method, bound_letter, member, context, form, truth);
+    return static_cast<IN_PLACE_RUN>(
+        method->run(*method, CALL_ARG(object, variable_pass_mode(declaration, object), false), truth, nullptr));
 }
 
 void TREE_NODE::eval_member_named(const CALL_ARG& context, RESULT_LIST& values) {

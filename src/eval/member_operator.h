@@ -179,7 +179,9 @@ bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_
 // (the node is of another shape, its left side is not read in place, the
 // method would refuse); or found that the receiver's type has no such
 // method, nothing done either.
-enum class IN_PLACE_RUN : char { DONE, DECLINED, NO_METHOD };
+// DONE and DECLINED are the truth and the falsehood of the method's own
+// answer, handed on as it is.
+enum class IN_PLACE_RUN : char { DECLINED, DONE, NO_METHOD };
 
 // A member node `x.name()` whose left side member_call_on_variable reads,
 // and whose call a method of the receiver's type answers in place in the
@@ -187,5 +189,8 @@ enum class IN_PLACE_RUN : char { DONE, DECLINED, NO_METHOD };
 // `truth`. Nothing is done for every other node, where the method
 // declines and with the fast paths off. The member node of a statement is
 // the statement itself; an expression's is one that its first run bound
-// (is_member_handler).
+// (is_member_handler). A call whose site found its method on an earlier
+// run checks per run only what may have changed since: the frames of values
+// that running calls hold, and the receiver, read again and its type
+// compared with the one the method was found for.
 IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth);
