@@ -261,14 +261,17 @@ void drop_reads_made_before(LOGIC_ROWS& layout) {
 }
 
 // The rows of a word logic; null where it has too many comparisons or
-// sides, which the reader then reads over the tree.
+// sides, which the reader then reads over the tree. So is a lone comparison
+// with a side read the general way (`a.get(i) == b.get(j)`): rows save it
+// nothing, as no other comparison shares its reads, and its general sides
+// cost more through the rows than through the tree's reader.
 LOGIC_ROWS* laid_out_rows(const TREE_NODE* node) {
     int count = comparison_rows(node);
     if (count > LOGIC_ROWS::MAX_ROWS) return nullptr;
     auto* layout = new LOGIC_ROWS;
     layout->rows.resize(static_cast<std::size_t>(count));
     int at = 0;
-    if (!lay_out_rows(node, logic_end(true), logic_end(false), *layout, at)) {
+    if (!lay_out_rows(node, logic_end(true), logic_end(false), *layout, at) || (count == 1 && layout->general_slots)) {
         delete layout;
         return nullptr;
     }
