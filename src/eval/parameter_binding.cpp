@@ -125,10 +125,7 @@ bool linked_fresh_value(OBJECT* variable, OBJECT* source) {
 OBJECT* linkable_instance(const CALL_ARG& item, const TREE_NODE* type, TREE_NODE* definition, LINK_LISTING& listing) {
     if (item.owned) return nullptr;
     OBJECT* source = item.object->follow_alias_chain();
-    if (lower_letter(source->type) != TYPE_LETTER::INSTANCE) return nullptr;
-    const INSTANCE_HEADER* header = source->data.instance;
-    if (header->unbuilt || header->type == nullptr || header->type != type) return nullptr;
-    if (is_small_instance(source)) return nullptr;
+    if (!is_linkable_instance_of(source, type)) return nullptr;
     bool by_value = is_alias_letter(item.object->type) || is_constant_mode(item.mode);
     if (by_value && !routine_is_read_only(definition)) return nullptr;
     listing = by_value ? LINK_LISTING::UNLISTED : LINK_LISTING::LISTED;

@@ -90,16 +90,21 @@ inline bool is_small_instance(OBJECT* instance) {
     return small_instance_looked_up(instance);
 }
 
+// Whether a value at the end of its alias chain is a built instance of the
+// big type `type`, which a parameter of that type may become a reference to.
+inline bool is_linkable_instance_of(OBJECT* source, const TREE_NODE* type) {
+    if (lower_letter(source->type) != TYPE_LETTER::INSTANCE) return false;
+    const INSTANCE_HEADER* header = source->data.instance;
+    return !header->unbuilt && header->type != nullptr && header->type == type && !is_small_instance(source);
+}
+
 // parameter_link_of for the operand of an operator of a user type, which
 // both its callers hand on as the object at the end of its alias chain, as
 // a constant, not owned: the instance of the type the parameter is made an
 // unlisted reference to, as the binding would make it, or null. Inline: a
 // sort asks it of every pair.
 inline OBJECT* operand_link_of(OBJECT* operand, const TREE_NODE* type, TREE_NODE* definition) {
-    if (!fast_paths_on || lower_letter(operand->type) != TYPE_LETTER::INSTANCE) return nullptr;
-    const INSTANCE_HEADER* header = operand->data.instance;
-    if (header->unbuilt || header->type == nullptr || header->type != type || is_small_instance(operand))
-        return nullptr;
+    if (!fast_paths_on || !is_linkable_instance_of(operand, type)) return nullptr;
     return routine_is_read_only(definition) ? operand : nullptr;
 }
 
