@@ -168,6 +168,17 @@ const char* FILE_DATA::close_reporting() {
 }
 
 const char* FILE_DATA::check_written(bool written) {
+    if (written && flush_deferred) return nullptr;
+    return flushed(written);
+}
+
+const char* FILE_DATA::flush_written() { return write_handle != nullptr ? flushed(true) : nullptr; }
+
+void FILE_DATA::flush_quietly() {
+    if (write_handle != nullptr) (void)std::fflush(write_handle);
+}
+
+const char* FILE_DATA::flushed(bool written) {
     written = std::fflush(write_handle) == 0 && written;
     if (written) return nullptr;
     // The failed data is gone; the next write tries afresh.

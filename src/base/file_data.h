@@ -67,6 +67,12 @@ public:
     [[nodiscard]] bool read_line_bytes(std::string& line) override;
     STREAM_FORMAT& format() const override;
     [[nodiscard]] const char* write(const char* text, bool formatted) override;
+    // Flushes the write handle: a writer that held pieces back by
+    // `flush_deferred` ends with it.
+    [[nodiscard]] const char* flush_written() override;
+    // The same where no one can be told of a failure: it stays marked on
+    // the handle, and the close reports the data as lost.
+    void flush_quietly();
 
     // Opens in one of the modes "i", "ib", "o", "ob", "O", "Ob".
     [[nodiscard]] const char* open(const char* mode);
@@ -95,12 +101,19 @@ public:
     FILE* write_handle = nullptr;
     char open_mode[4] = {0, 0, 0, 0};
     int iteration_count = 0;
+    // While set, a write leaves its data in the handle's buffer for a later
+    // flush_written instead of flushing it at once: a flush is a system
+    // call, and one output member writes many pieces. A piece that cannot
+    // be buffered is still flushed and reported at once.
+    bool flush_deferred = false;
 
 private:
     // read_char after a CR: a text read takes CR LF as LF. Always false.
     bool line_end_after_return(char& c);
     // The message when the write handle cannot take what was written.
     [[nodiscard]] const char* check_written(bool written);
+    // The same, flushing also where flushes are deferred.
+    [[nodiscard]] const char* flushed(bool written);
     void open_writer(FILE* handle);
     // Closes the write handle; false when data was lost.
     [[nodiscard]] bool close_writer();

@@ -65,6 +65,10 @@ public:
         return write(text, formatted);
     }
 
+    // Sends on what was written but is still held back; the finished
+    // message when it cannot be written. Only a file holds anything back.
+    [[nodiscard]] virtual const char* flush_written() { return nullptr; }
+
     // Column padding of a formatted write: fill characters before a text
     // shorter than a positive width, and after one shorter than a negative
     // width, then the move to the next column.

@@ -53,8 +53,10 @@ REFUSABLE<OWN_OUT> write_by_own_out(TREE_NODE* node, OBJECT* receiver, OBJECT* i
     RESULTS_OWNER owner;
     PENDING_THROW* before = execution.pending_throw;
     // The type's `out` may write, run a command or report: what the
-    // statement wrote so far goes out first.
+    // statement wrote so far goes out first, also what a file held back
+    // (and a failure there ends the statement before the `out` runs).
     terminal.flush_now();
+    if (const char* lost = stream.flush_written()) return {OWN_OUT::WRITTEN, lost};
     CALL_OUTCOME outcome = perform_call(node, CALL_ARG(receiver, PASS::CONSTANT_INPUT, false), &qualifier, true,
                                         &owner.results, &arguments, CALL_ARG(), false);
     if (execution.pending_throw != before) return {OWN_OUT::PENDING, nullptr};

@@ -129,10 +129,44 @@ void write_pout_texts(const MEMBER_CALL& call, STREAM_DATA& stream, int first) {
     }
 }
 
+// A file flushes what one output member writes once, at the member's end,
+// rather than after every value, separator, padding and line end: each
+// flush is a system call. A failure is still raised by the member that
+// wrote. The file lives as long as the member holds it.
+class MEMBER_FLUSH {
+public:
+    MEMBER_FLUSH(STREAM_DATA& stream, STREAM_KIND kind)
+        : file_(kind == STREAM_KIND::FILE_STREAM && fast_paths_on ? &static_cast<FILE_DATA&>(stream) : nullptr) {
+        if (file_ == nullptr) return;
+        before_ = file_->flush_deferred;
+        file_->flush_deferred = true;
+    }
+    MEMBER_FLUSH(const MEMBER_FLUSH&) = delete;
+    MEMBER_FLUSH& operator=(const MEMBER_FLUSH&) = delete;
+    // The member's end: the message when its data cannot be written.
+    const char* finish() {
+        FILE_DATA* file = std::exchange(file_, nullptr);
+        if (file == nullptr) return nullptr;
+        file->flush_deferred = before_;
+        return file->flush_written();
+    }
+    // An error ends the member early: what it wrote goes out all the same.
+    ~MEMBER_FLUSH() {
+        if (file_ == nullptr) return;
+        file_->flush_deferred = before_;
+        file_->flush_quietly();
+    }
+
+private:
+    FILE_DATA* file_;
+    bool before_ = false;
+};
+
 void write_output_member(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, const OUTPUT_FORM& form,
                          bool constructor) {
     STREAM_DATA& stream = writable_stream(call, receiver, kind);
     HOLD_COUNT hold(hold_count_of_stream(stream, kind));
+    MEMBER_FLUSH flush(stream, kind);
     STREAM_FORMAT& format = stream.format();
     int leading = (form.columns ? 1 : 0) + (form.separator ? 1 : 0);
     call.check(check_arg_count_range(call.args, leading, -1));
@@ -172,6 +206,7 @@ void write_output_member(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND
         }
     }
     if (form.newline) write_text(call, stream, "\n", false);
+    call.check(flush.finish());
 }
 
 void set_out_fmt(const MEMBER_CALL& call, STREAM_KIND kind, char fill, int widths) {

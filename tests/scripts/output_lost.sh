@@ -61,6 +61,21 @@ done
 want+=$'closed\nSystem error in file \'members.zel\', line \'23\':\n'"  Procedure 'file:outl': $lost"$'\n'
 expect "file members on /dev/full" 1 "$want"
 
+# A type's own `out` runs only when what the member wrote before it went
+# out: a piece lost before it ends the member first.
+cat > "$work/own_out.zel" <<'EOF'
+bigtype T { func out(str s) { outl("out ran"); s = "t" } };
+T t;
+file f("/dev/full");
+error e;
+f.out("a", t);
+catch(e, {outl(e.line(), " ", e)});
+f.outl(t, "b");
+catch(e, {outl(e.line(), " ", e)});
+EOF
+run own_out.zel
+expect "own out after a lost piece" 0 "5 Procedure 'file:out': $lost"$'\nout ran\n'"7 Procedure 'file:outl': $lost"$'\n'
+
 # Output that arrives is no failure.
 run p.zel
 expect "p.zel" 0 $'hello\n'
