@@ -83,17 +83,27 @@ bool text_sum_of_temporary(const CALL_ARG& left, OBJECT* right_object, RESULT_LI
 
 // plus and times: when the left type refuses, the result is built from the
 // right operand instead.
+// A defined int before a defined real: the int's own operator refuses the
+// real, after a copy of the int and a message made for nothing, and the
+// real's operator takes the int.
+bool int_before_real(const CALL_ARG& left, OBJECT* right_object) {
+    OBJECT* l = left.object->follow_alias_chain_then_reference();
+    OBJECT* r = right_object->follow_one_link();
+    return lower_letter(l->type) == TYPE_LETTER::INT && lower_letter(r->type) == TYPE_LETTER::REAL && l->is_defined() &&
+           r->is_defined();
+}
+
 void exchanging_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values,
                      EXCHANGING_OP op, const char* name, const char* user_operator, OBJECT_OPERATOR apply) {
     if (op == EXCHANGING_OP::PLUS && text_sum_of_temporary(left, right.object->follow_alias_chain(), values)) return;
-    CALL_ARG r = copy_operand(node, left, true, ROUTINE_KIND::OPERATOR, name);
-    if (value_letter(left) == TYPE_LETTER::INSTANCE) {
-        values->append(r);
-        run_user_operator(node, user_operator, name, r, right);
-        return;
-    }
     OBJECT* right_object = right.object->follow_alias_chain();
-    {
+    if (!(fast_paths_on && int_before_real(left, right_object))) {
+        CALL_ARG r = copy_operand(node, left, true, ROUTINE_KIND::OPERATOR, name);
+        if (value_letter(left) == TYPE_LETTER::INSTANCE) {
+            values->append(r);
+            run_user_operator(node, user_operator, name, r, right);
+            return;
+        }
         std::unique_ptr<OBJECT> first(r.object);
         if (apply(first.get(), right_object) == nullptr) {
             values->append(CALL_ARG(first.release(), r.mode, true));
