@@ -244,6 +244,12 @@ BIG_REAL BIG_REAL::assign(const BIG_REAL& source) {
     return *this;
 }
 
+void BIG_REAL::set_word(long long digits, int s) {
+    drop_real_text();
+    set_machine_value(digits);
+    scale = s;
+}
+
 BIG_REAL BIG_REAL::negate() const { return BIG_REAL(BIG_INT::negate(), scale); }
 
 // ---------------------------------------------------------------------------

@@ -54,6 +54,9 @@ public:
     void round_up_nines();
 
     BIG_REAL assign(const BIG_REAL& source);
+    // The value digits / 10^s, for digits a machine word holds below 10^18
+    // in size.
+    void set_word(long long digits, int s);
     BIG_REAL negate() const;
 
     BIG_REAL add(const BIG_REAL& b) const;       // at the larger scale

@@ -1,5 +1,8 @@
 #include "object/object_operators.h"
 
+#include <array>
+
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/real_settings.h"
 #include "base/str_data.h"
@@ -103,13 +106,111 @@ bool word_operation(OP op, OBJECT* a, const OBJECT* b) {
     return true;
 }
 
+using WIDE = __int128;
+
+// Digits of reals in machine words reach below 10^18; their products and
+// the dividends of their quotients below 10^38, which 128 bits hold.
+constexpr int word_digits = 18;
+constexpr int wide_digits = 38;
+
+WIDE wide_power_of_ten(int k) {
+    static const auto powers = [] {
+        std::array<WIDE, wide_digits + 1> table{};
+        table[0] = 1;
+        for (int i = 1; i <= wide_digits; i++) table[i] = table[i - 1] * 10;
+        return table;
+    }();
+    return powers[k];
+}
+
+WIDE wide_magnitude(WIDE v) { return v < 0 ? -v : v; }
+
+// The digits of a real in a machine word and its scale, from 0 to the
+// digits of a word; false for an empty real, a "-0", longer digits and
+// other scales.
+bool word_real(const BIG_REAL& r, long long& digits) {
+    return r.scale >= 0 && r.scale <= word_digits && r.word_value(digits);
+}
+
+// v * 10^k (k >= 0) when it stays below 10^38; false when it would not.
+bool wide_shifted_up(WIDE v, int k, WIDE& result) {
+    if (k > wide_digits || wide_magnitude(v) >= wide_power_of_ten(wide_digits - k)) return false;
+    result = v * wide_power_of_ten(k);
+    return true;
+}
+
+// The operation of real_operation below on two reals whose digits machine
+// words hold, computed in 128 bits with the same cuts toward zero and the
+// same lift of a fraction of nines, into `a`. False, and `a` unchanged,
+// where the result leaves a word, and for a zero result, whose sign the
+// general path decides.
+bool word_real_operation(OP op, BIG_REAL& a, const BIG_REAL& b, int p) {
+    long long x, y;
+    if (p < 0 || p > wide_digits || !word_real(a, x) || !word_real(b, y)) return false;
+    WIDE result;
+    int scale;
+    switch (op) {
+    case OP::PLUS:
+    case OP::MINUS: {
+        scale = a.scale > b.scale ? a.scale : b.scale;
+        WIDE left = WIDE(x) * wide_power_of_ten(scale - a.scale);
+        WIDE right = WIDE(y) * wide_power_of_ten(scale - b.scale);
+        result = op == OP::PLUS ? left + right : left - right;
+        break;
+    }
+    case OP::TIMES: {
+        WIDE product = WIDE(x) * y;
+        int product_scale = a.scale + b.scale;
+        if (product_scale >= p) {
+            result = product / wide_power_of_ten(product_scale - p);
+        } else if (!wide_shifted_up(product, p - product_scale, result)) {
+            return false;
+        }
+        scale = p;
+        break;
+    }
+    case OP::DIVIDE: {
+        // The dividend at the divisor's scale plus p, then the quotient of
+        // the digits, both cut toward zero.
+        int dividend_scale = p + b.scale;
+        WIDE dividend;
+        if (dividend_scale >= a.scale) {
+            if (!wide_shifted_up(x, dividend_scale - a.scale, dividend)) return false;
+        } else {
+            if (a.scale - dividend_scale > wide_digits) return false;
+            dividend = x / wide_power_of_ten(a.scale - dividend_scale);
+        }
+        result = dividend / y;
+        scale = p;
+        break;
+    }
+    default: return false;
+    }
+    if (result == 0 || wide_magnitude(result) >= wide_power_of_ten(word_digits)) return false;
+    if (op == OP::TIMES || op == OP::DIVIDE) {
+        // A fraction of p nines becomes the next whole number away from zero.
+        if (p > 0 && p <= word_digits) {
+            WIDE unit = wide_power_of_ten(p);
+            WIDE magnitude = wide_magnitude(result);
+            if (magnitude % unit == unit - 1) {
+                magnitude = (magnitude / unit + 1) * unit;
+                if (magnitude >= wide_power_of_ten(word_digits)) return false;
+                result = result < 0 ? -magnitude : magnitude;
+            }
+        }
+    }
+    a.set_word(static_cast<long long>(result), scale);
+    return true;
+}
+
 // Products and quotients are the true value cut toward zero to p fraction
 // digits, a fraction of nines lifted to the next whole number as the real
 // functions lift theirs; sums and differences are exact.
 const char* real_operation(OP op, BIG_REAL& a, const BIG_REAL& b) {
     int p = precision();
+    if (op == OP::DIVIDE && b.is_zero()) return message_text("divdur0");
+    if (fast_paths_on && word_real_operation(op, a, b, p)) return nullptr;
     if (op == OP::DIVIDE) {
-        if (b.is_zero()) return message_text("divdur0");
         if (a.is_empty()) a.assign(BIG_REAL(1));
         a = real_finish(real_quotient_cut(a, b, p), p);
         return nullptr;
