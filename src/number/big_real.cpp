@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/fast_paths.h"
 #include "base/real_settings.h"
 #include "number/arith.h"
 
@@ -295,14 +296,42 @@ BIG_REAL& BIG_REAL::divide_assign(const BIG_REAL& b) {
     return *this;
 }
 
+namespace {
+
+// The digits of two reals brought to the larger of their scales in 128
+// bits, when machine words hold both and the scales lie at most 20 apart
+// (10^18 * 10^20 stays below 2^127): so two reals of the usual size are
+// compared without a longer copy of either. False for all others, "-0"
+// among them.
+bool wide_aligned(const BIG_REAL& a, const BIG_REAL& b, __int128& x, __int128& y) {
+    long long a_digits;
+    long long b_digits;
+    if (!fast_paths_on || !a.word_value(a_digits) || !b.word_value(b_digits)) return false;
+    long long gap = (long long)a.scale - b.scale;
+    if (gap > 20 || gap < -20) return false;
+    x = a_digits;
+    y = b_digits;
+    for (; gap > 0; gap--) y *= 10;
+    for (; gap < 0; gap++) x *= 10;
+    return true;
+}
+
+}  // namespace
+
 bool BIG_REAL::equals(const BIG_REAL& b) const {
     if (scale == b.scale) return BIG_INT::equals(b);
+    __int128 x;
+    __int128 y;
+    if (wide_aligned(*this, b, x, y)) return x == y;
     if (scale > b.scale) return BIG_INT::equals(b.digits_at(scale));
     return digits_at(b.scale).equals(b);
 }
 
 bool BIG_REAL::less(const BIG_REAL& b) const {
     if (scale == b.scale) return BIG_INT::less(b);
+    __int128 x;
+    __int128 y;
+    if (wide_aligned(*this, b, x, y)) return x < y;
     if (scale > b.scale) return BIG_INT::less(b.digits_at(scale));
     return digits_at(b.scale).less(b);
 }
