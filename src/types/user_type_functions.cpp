@@ -146,13 +146,15 @@ bool builtin_user_type_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* 
     OBJECT* instance = receiver_instance(receiver);
     TREE_NODE* type = subject_type(instance, qualifier);
     if (type == nullptr) return false;
+    // Most calls on an instance are of no function of this table (`type`,
+    // `def`, a member routine): they pay for no name.
+    const USER_TYPE_METHOD* method = user_type_functions.find(*args, node);
+    if (method == nullptr) return false;
     TYPE_ID subject{};
     subject.builtin = false;
     subject.id.definition = type;
     STRING type_name(subject.name(0));
     function_name = display_name(type_name.text(), args->key.text(), false);
-    const USER_TYPE_METHOD* method = user_type_functions.find(*args, node);
-    if (method == nullptr) return false;
     method->run(USER_TYPE_CALL{node, args, results, receiver, type, type_name.text()});
     return true;
 }
