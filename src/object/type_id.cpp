@@ -1,9 +1,11 @@
 #include "object/type_id.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "base/fast_paths.h"
 #include "base/run_state.h"
 #include "base/run_scoped.h"
 #include "object/instance.h"
@@ -56,6 +58,29 @@ constexpr auto names_by_letter = [] {
 
 std::string name_buffers[2];
 
+// The display names of user types given lately, by the statement that asked
+// and the type: a name depends on nothing else, since the tree stays as the
+// analysis left it, and a loop that asks for a type asks the same again on
+// every round.
+struct SHOWN_TYPE_NAME {
+    const TREE_NODE* from = nullptr;
+    const TREE_NODE* definition = nullptr;
+    std::string name;
+};
+constexpr std::size_t shown_type_name_slots = 16;
+std::array<SHOWN_TYPE_NAME, shown_type_name_slots> shown_type_names;
+
+const std::string& shown_type_name(TREE_NODE* from, TREE_NODE* definition) {
+    auto bits = reinterpret_cast<std::uintptr_t>(from) ^ (reinterpret_cast<std::uintptr_t>(definition) >> 4);
+    SHOWN_TYPE_NAME& slot = shown_type_names[(bits >> 4) % shown_type_name_slots];
+    if (slot.from != from || slot.definition != definition || slot.definition == nullptr) {
+        slot.name = tree_services.type_display_name(from, definition);
+        slot.from = from;
+        slot.definition = definition;
+    }
+    return slot.name;
+}
+
 }  // namespace
 
 TYPE_LETTER type_letter_of_name(const char* name) {
@@ -95,7 +120,10 @@ const char* TYPE_ID::name(int selector) const {
         buffer = id.builtin_name ? id.builtin_name : "";
         return buffer.c_str();
     }
-    buffer = tree_services.type_display_name(run.current_statement, id.definition);
+    if (fast_paths_on)
+        buffer = shown_type_name(run.current_statement, id.definition);
+    else
+        buffer = tree_services.type_display_name(run.current_statement, id.definition);
     return buffer.c_str();
 }
 
@@ -133,6 +161,8 @@ namespace {
 
 void empty_for_next_run() {
     for (std::string& buffer : name_buffers) std::string().swap(buffer);
+    // The next run's tree may put other nodes where this run's were.
+    for (SHOWN_TYPE_NAME& slot : shown_type_names) slot = SHOWN_TYPE_NAME();
 }
 
 RUN_RESET at_end_of_run(empty_for_next_run);
