@@ -140,7 +140,8 @@ constexpr PAYLOAD_ROW real_row{
     .is_empty = [](const OBJECT* object) { return object->data.real_value->is_empty(); },
     .copy =
         [](OBJECT* target, OBJECT* source) {
-            target->data.real_value->assign(*source->data.real_value);
+            // Assigned, not through `assign`, which hands back a copy.
+            *target->data.real_value = *source->data.real_value;
             return COPY_RESULT::PLAIN;
         },
     .copies_as_itself = always,
