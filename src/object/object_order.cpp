@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/str_data.h"
 #include "base/run_state.h"
@@ -247,6 +248,12 @@ const char* op_greater(OBJECT* left, OBJECT* right, bool& result) {
         result = order == ORDER::GREATER;
         return nullptr;
     }
+    // Numbers, characters and texts are ordered wholly ("-0" equal to 0):
+    // the greater is the less with the operands exchanged, whose checks are
+    // those just passed, without a second check and a test of equality.
+    if (fast_paths_on && (letter == TYPE_LETTER::INT || letter == TYPE_LETTER::REAL || letter == TYPE_LETTER::CHAR ||
+                          letter == TYPE_LETTER::STR))
+        return less_of_checked(right, left, result);
     bool less = false;
     if (const char* message = op_less(left, right, less)) return message;
     result = !less && objects_not_equal(left, right);
