@@ -203,6 +203,14 @@ const char* less_of_checked(OBJECT* left, OBJECT* right, bool& result) {
     }
 }
 
+// Numbers, characters and texts are ordered wholly ("-0" equal to 0): of
+// two such values that passed the operand checks, one is greater exactly
+// when the other is less, and the orderings need no test of equality.
+bool wholly_ordered(TYPE_LETTER letter) {
+    return letter == TYPE_LETTER::INT || letter == TYPE_LETTER::REAL || letter == TYPE_LETTER::CHAR ||
+           letter == TYPE_LETTER::STR;
+}
+
 }  // namespace
 
 const char* op_less(OBJECT* left, OBJECT* right, bool& result) {
@@ -220,6 +228,12 @@ const char* op_less(OBJECT* left, OBJECT* right, bool& result) {
 
 const char* op_less_equal(OBJECT* left, OBJECT* right, bool& result) {
     if (const char* message = check_binary_operands(left, right, "<=")) return message;
+    if (fast_paths_on && wholly_ordered(lower_letter(left->follow_one_link()->type))) {
+        bool greater = false;
+        if (const char* message = less_of_checked(right, left, greater)) return message;
+        result = !greater;
+        return nullptr;
+    }
     bool less = false;
     // The checks of `<` are those just passed.
     if (const char* message = less_of_checked(left, right, less)) return message;
@@ -248,14 +262,10 @@ const char* op_greater(OBJECT* left, OBJECT* right, bool& result) {
         result = order == ORDER::GREATER;
         return nullptr;
     }
-    // Numbers, characters and texts are ordered wholly ("-0" equal to 0):
-    // the greater is the less with the operands exchanged, whose checks are
-    // those just passed, without a second check and a test of equality.
-    if (fast_paths_on && (letter == TYPE_LETTER::INT || letter == TYPE_LETTER::REAL || letter == TYPE_LETTER::CHAR ||
-                          letter == TYPE_LETTER::STR))
-        return less_of_checked(right, left, result);
+    if (fast_paths_on && wholly_ordered(letter)) return less_of_checked(right, left, result);
     bool less = false;
-    if (const char* message = op_less(left, right, less)) return message;
+    // The checks of `<` are those just passed.
+    if (const char* message = less_of_checked(left, right, less)) return message;
     result = !less && objects_not_equal(left, right);
     return nullptr;
 }
@@ -268,7 +278,8 @@ const char* op_greater_equal(OBJECT* left, OBJECT* right, bool& result) {
         return nullptr;
     }
     bool less = false;
-    if (const char* message = op_less(left, right, less)) return message;
+    // The checks of `<` are those just passed.
+    if (const char* message = less_of_checked(left, right, less)) return message;
     result = !less;
     return nullptr;
 }
