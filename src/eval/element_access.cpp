@@ -671,7 +671,8 @@ const CALL_ARG no_context;
 
 // named_element on a receiver variable that is a link: the collection
 // behind it is read as bound_element reads it.
-OBJECT* named_element_behind_link(TREE_NODE* member, OBJECT* link, PASS& mode, const CALL_ARG& context) {
+[[gnu::noinline]] OBJECT* named_element_behind_link(TREE_NODE* member, OBJECT* link, PASS& mode,
+                                                    const CALL_ARG& context) {
     PASS holder_mode = variable_pass_mode(member->left->definition, link);
     OBJECT* target = collection_behind_link(link, holder_mode);
     if (target == nullptr || target->data.word == nullptr) return nullptr;
@@ -967,11 +968,12 @@ const BIG_INT* neighbour_number(TREE_NODE* member) {
 }
 
 // named_element of a receiver variable that is a link, for
-// named_element_int_whole. Out of line: the usual receiver holds its
-// collection itself.
-[[gnu::noinline]] OBJECT* linked_named_element(TREE_NODE* member) {
+// named_element_int_whole: what named_element asks first, then the
+// collection behind the link.
+[[gnu::noinline]] OBJECT* linked_named_element(TREE_NODE* member, OBJECT* link) {
+    if (!element_nodes_idle(member)) return nullptr;
     PASS mode;
-    return named_element(member, mode, no_context);
+    return named_element_behind_link(member, link, mode, no_context);
 }
 
 const BIG_INT* named_element_int_whole(TREE_NODE* member) {
@@ -1000,7 +1002,7 @@ const BIG_INT* named_element_int_whole(TREE_NODE* member) {
         PASS mode;
         element = named_element(member, mode, no_context);
     } else if (is_link_letter(letter)) {
-        element = linked_named_element(member);
+        element = linked_named_element(member, target);
     } else {
         return nullptr;
     }
