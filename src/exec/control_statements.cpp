@@ -204,9 +204,9 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
     bool up = from.less(to);
     bool none = !from.equals(to) && ((up && direction < 0) || (!up && direction > 0));
     LOOP_BODY passes(body, true);
-    std::unique_ptr<OBJECT> value(new OBJECT(TYPE_LETTER::INT));
-    BIG_INT& current = *value->int_payload();
-    current.copy_from(from);
+    // The object whose copies the variable gets, made where a count is not
+    // set in place: the usual short loop over a plain int makes none.
+    std::unique_ptr<OBJECT> value;
     // The variable gets copies, so nothing changes the count but the loop:
     // bounds that fit a machine word are counted there.
     long long at = 0;
@@ -214,6 +214,10 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
     bool in_words = from.machine_value(at) && to.machine_value(end);
     // A first value of "-0" is copied as written; every later one is a word.
     bool word_counts = fast_paths_on && in_words && from.word_value(at);
+    if (!word_counts) {
+        value.reset(new OBJECT(TYPE_LETTER::INT));
+        value->int_payload()->copy_from(from);
+    }
     VARIABLE_WATCH watch(variable);
     while (!none) {
         if (word_counts) {
@@ -222,7 +226,8 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
             long long step = up ? 1 : -1;
             for (;;) {
                 if (!count_set_in_place(variable, at)) {
-                    current.set_machine_value(at);
+                    if (value == nullptr) value.reset(new OBJECT(TYPE_LETTER::INT));
+                    value->int_payload()->set_machine_value(at);
                     assign_count(node, variable, value.get());
                 }
                 passes.run(context);
@@ -241,9 +246,10 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
             if (at == end) break;
             at += up ? 1 : -1;
             word_counts = fast_paths_on;
-            if (!word_counts) current.set_machine_value(at);
+            if (!word_counts) value->int_payload()->set_machine_value(at);
             continue;
         }
+        BIG_INT& current = *value->int_payload();
         if (current.equals(to)) break;
         if (up) {
             current.pre_increment();
