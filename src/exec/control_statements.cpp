@@ -281,7 +281,16 @@ struct FOR_ARGUMENTS {
     HELD_VALUES listed;
     COUNTED_STRETCH stretches[counted_stretch_room];
     int stretch_count = 0;
+    // The last argument when it is a block written in place, left
+    // unevaluated: its code value would only hand back the block itself.
+    TREE_NODE* block = nullptr;
 };
+
+// Whether the node is a block written in place, whose evaluation only
+// makes a code value of the block's own tree.
+bool is_block_in_place(const TREE_NODE* node) {
+    return node->bracket_kind == BRACKET_KIND::CURLY && node->eval_handler == EVAL_HANDLER::eval_dispatch;
+}
 
 bool has_inner_range(const FIXED_NODE_LIST* nodes) {
     if (nodes->count < 3) return false;
@@ -301,6 +310,10 @@ bool evaluate_for_arguments(TREE_NODE* arguments, const CALL_ARG& context, bool 
     EVALUATION_WATCH watch;
     for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
         TREE_NODE* argument = cell->node;
+        if (cell->next == nullptr && cell != nodes->head && fast_paths_on && is_block_in_place(argument)) {
+            into.block = argument;
+            break;
+        }
         watch.before(argument, listed);
         bool inner = cell != nodes->head && cell->next != nullptr;
         if (inner && is_range_node(argument) && into.stretch_count < counted_stretch_room) {
@@ -596,6 +609,20 @@ COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first
     FOR_ARGUMENTS evaluated;
     if (!evaluate_for_arguments(arguments, context, first_run, evaluated)) return COUNTED_FOR::STOPPED;
     if (first_run) node->stmt_handler = STMT_HANDLER::stmt_for;
+    if (evaluated.block != nullptr) {
+        // The usual for: a variable, one range and the block.
+        RESULT_LIST* listed = evaluated.listed.list;
+        if (listed->count == 1 && evaluated.stretch_count == 1 && evaluated.stretches[0].before == 1 &&
+            !is_constant_mode(listed->head->item.mode)) {
+            const COUNTED_STRETCH& counted = evaluated.stretches[0];
+            run_counted(node, listed->head->item.object->follow_alias_chain(), evaluated.block, counted.from,
+                        counted.to, range_direction(counted.range), context);
+            return COUNTED_FOR::RAN;
+        }
+        // Every other shape takes the block's code value, made last as the
+        // evaluation in order would make it.
+        evaluated.block->evaluate(context, *listed);
+    }
     if (plain_variable_shape(evaluated)) {
         RESULT_LIST* listed = evaluated.listed.list;
         if (fast_paths_on && listed->count == 2 && evaluated.stretch_count == 1) {
