@@ -344,6 +344,28 @@ bool plain_variable_shape(const FOR_ARGUMENTS& evaluated) {
     return code->is_defined() && is_code(code);
 }
 
+/*
+ * The body of the usual counted for, a variable, one range and the code,
+ * which run_counted runs: a block written in place as it is, or the tree of
+ * a code value. Null for every other shape, whose values then hold the
+ * block's code value too, made last as the evaluation in order makes it.
+ */
+TREE_NODE* usual_counted_body(TREE_NODE* node, FOR_ARGUMENTS& evaluated, const CALL_ARG& context) {
+    RESULT_LIST* listed = evaluated.listed.list;
+    if (evaluated.block != nullptr) {
+        if (listed->count == 1 && evaluated.stretch_count == 1 && evaluated.stretches[0].before == 1 &&
+            !is_constant_mode(listed->head->item.mode))
+            return evaluated.block;
+        evaluated.block->evaluate(context, *listed);
+        return nullptr;
+    }
+    if (!fast_paths_on || listed->count != 2 || evaluated.stretch_count != 1 || !plain_variable_shape(evaluated))
+        return nullptr;
+    TREE_NODE* body = listed->tail->item.object->follow_alias_chain_then_reference()->data.code->code;
+    if (body == nullptr) raise_builtin_statement(node, message_text("leeargtypcodniceva"));
+    return body;
+}
+
 // The passes over the ints of the stretch; false once the loop has ended.
 bool count_out(const COUNTED_STRETCH& stretch, OBJECT* counted, FOR_PASSES& passes, const CALL_ARG& context) {
     int direction = range_direction(stretch.range);
@@ -609,31 +631,14 @@ COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first
     FOR_ARGUMENTS evaluated;
     if (!evaluate_for_arguments(arguments, context, first_run, evaluated)) return COUNTED_FOR::STOPPED;
     if (first_run) node->stmt_handler = STMT_HANDLER::stmt_for;
-    if (evaluated.block != nullptr) {
-        // The usual for: a variable, one range and the block.
-        RESULT_LIST* listed = evaluated.listed.list;
-        if (listed->count == 1 && evaluated.stretch_count == 1 && evaluated.stretches[0].before == 1 &&
-            !is_constant_mode(listed->head->item.mode)) {
-            const COUNTED_STRETCH& counted = evaluated.stretches[0];
-            run_counted(node, listed->head->item.object->follow_alias_chain(), evaluated.block, counted.from,
-                        counted.to, range_direction(counted.range), context);
-            return COUNTED_FOR::RAN;
-        }
-        // Every other shape takes the block's code value, made last as the
-        // evaluation in order would make it.
-        evaluated.block->evaluate(context, *listed);
+    if (TREE_NODE* body = usual_counted_body(node, evaluated, context)) {
+        const COUNTED_STRETCH& counted = evaluated.stretches[0];
+        run_counted(node, evaluated.listed.list->head->item.object->follow_alias_chain(), body, counted.from,
+                    counted.to, range_direction(counted.range), context);
+        return COUNTED_FOR::RAN;
     }
     if (plain_variable_shape(evaluated)) {
         RESULT_LIST* listed = evaluated.listed.list;
-        if (fast_paths_on && listed->count == 2 && evaluated.stretch_count == 1) {
-            OBJECT* code = listed->tail->item.object->follow_alias_chain_then_reference();
-            OBJECT* variable = listed->head->item.object->follow_alias_chain();
-            TREE_NODE* body = code->data.code->code;
-            if (body == nullptr) raise_builtin_statement(node, message_text("leeargtypcodniceva"));
-            const COUNTED_STRETCH& counted = evaluated.stretches[0];
-            run_counted(node, variable, body, counted.from, counted.to, range_direction(counted.range), context);
-            return COUNTED_FOR::RAN;
-        }
         evaluated.listed.list = nullptr;
         EVAL_ARGS values(arguments, listed);
         run_with_stretches(node, values, evaluated, context);
