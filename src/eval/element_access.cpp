@@ -823,7 +823,7 @@ namespace {
 // every other node. The named form holds only variables, int literals and
 // word arithmetic of them (is_word_operand), so the node's operator and
 // kind tell them apart.
-inline long long neighbour_index(const TREE_NODE* argument) {
+[[gnu::always_inline]] inline long long neighbour_index(const TREE_NODE* argument) {
     NODE_OP op = argument->op;
     if ((op != NODE_OP::PLUS && op != NODE_OP::MINUS) || argument_cache_depth(argument) != 0) return -1;
     const TREE_NODE* variable = argument->left;
