@@ -74,6 +74,24 @@ bool may_change(const CALL_ARG& receiver) {
     return mode > PASS::CONSTANT_OBJECT && mode != PASS::VARIABLE_INPUT && receiver.object->hash_key == 0;
 }
 
+/*
+ * The collection behind a receiver that is a link (a parameter bound by
+ * reference, a walk's variable), as the handlers reach it: the end of the
+ * alias chain, then one reference. `mode` comes in as the holder's and
+ * leaves as the handler checks a change there, constant where the way
+ * reaches a hash key. Null where the way ends in no collection of its own.
+ * Out of line: the usual receiver holds its collection itself.
+ */
+[[gnu::noinline]] OBJECT* collection_behind_link(OBJECT* link, PASS& mode) {
+    OBJECT* end = link->follow_alias_chain();
+    mode = receiver_mode(end, mode);
+    OBJECT* value = is_reference_letter(end->type) ? end->data.target : end;
+    if (is_link_letter(value->type) || !holds_elements(value)) return nullptr;
+    // A key's value is read, never changed, in place.
+    if (end->hash_key != 0 && !is_constant_mode(mode)) mode = PASS::CONSTANT_MEMBER;
+    return value;
+}
+
 // The 32-bit value of an int, as the handlers take an index: a canonical
 // value of at most one limb directly, any other by the general reading.
 long long index_value(const BIG_INT& index) {
@@ -568,11 +586,17 @@ OBJECT* element_in_place(TREE_NODE* call, const CALL_ARG& receiver, const CALL_A
     if (!fast_paths_on) return nullptr;
     ELEMENT_FORM form = form_of(call);
     if (!reads_element(form)) return nullptr;
-    if (receiver.object != nullptr && !holds_elements(receiver.object)) return nullptr;
-    const FIXED_NODE_LIST* nodes = idle_arguments(call);
     OBJECT* target = receiver.object;
-    if (nodes == nullptr || target == nullptr || target->data.word == nullptr) return nullptr;
-    if (form == ELEMENT_FORM::LINK && !may_change(receiver)) return nullptr;
+    if (target == nullptr) return nullptr;
+    PASS holder_mode = receiver.mode;
+    if (!holds_elements(target)) {
+        if (!is_link_letter(target->type)) return nullptr;
+        target = collection_behind_link(target, holder_mode);
+        if (target == nullptr) return nullptr;
+    }
+    const FIXED_NODE_LIST* nodes = idle_arguments(call);
+    if (nodes == nullptr || target->data.word == nullptr) return nullptr;
+    if (form == ELEMENT_FORM::LINK && !may_change(CALL_ARG(target, holder_mode, false))) return nullptr;
     OBJECT* element = addressed_element<ANY_ARGUMENTS>(target, nodes, form, context);
     mode = form == ELEMENT_FORM::LINK ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT;
     return element;
@@ -639,10 +663,33 @@ const CALL_ARG no_context;
 }
 
 // addressed_element of a list or a hash read by names, apart from the
-// arrays' way.
+// arrays' way, and of any collection behind a link.
 [[gnu::noinline]] OBJECT* named_sequence_element(OBJECT* target, const FIXED_NODE_LIST* nodes, ELEMENT_FORM form,
                                                  const CALL_ARG& context) {
     return addressed_element<NAMED_ARGUMENTS>(target, nodes, form, context);
+}
+
+// named_element on a receiver variable that is a link: the collection
+// behind it is read as bound_element reads it.
+[[gnu::noinline]] OBJECT* named_element_behind_link(TREE_NODE* member, OBJECT* link, PASS& mode,
+                                                    const CALL_ARG& context) {
+    PASS holder_mode = variable_pass_mode(member->left->definition, link);
+    OBJECT* target = collection_behind_link(link, holder_mode);
+    if (target == nullptr || target->data.word == nullptr) return nullptr;
+    ELEMENT_FORM form = member->right->element_form;
+    if (form == ELEMENT_FORM::LINK && !may_change(CALL_ARG(target, holder_mode, false))) return nullptr;
+    mode = form == ELEMENT_FORM::LINK ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT;
+    return named_sequence_element(target, member->right->left->argument_nodes(), form, context);
+}
+
+// named_element on a receiver variable that holds no collection itself:
+// the collection behind a link, or none. Out of line: the usual receiver
+// holds its collection.
+[[gnu::noinline]] OBJECT* named_element_elsewhere(TREE_NODE* member, OBJECT* target, PASS& mode,
+                                                  const CALL_ARG& context) {
+    if (is_link_letter(target->type)) return named_element_behind_link(member, target, mode, context);
+    settle_without_elements(member, target);
+    return nullptr;
 }
 
 // The element of a read bound to eval_element_read_named: the receiver is a
@@ -658,10 +705,7 @@ const CALL_ARG no_context;
     // dispatched through it.
     TYPE_LETTER letter = target->type;
     if (letter != TYPE_LETTER::ARRAY && letter != TYPE_LETTER::ARRAY2) {
-        if (!holds_elements(target)) {
-            settle_without_elements(member, target);
-            return nullptr;
-        }
+        if (!holds_elements(target)) return named_element_elsewhere(member, target, mode, context);
         letter = lower_letter(letter);
     }
     if (target->data.word == nullptr) return nullptr;
@@ -683,7 +727,7 @@ const CALL_ARG no_context;
     if (argument_cache_depth(member) != 0) return nullptr;
     CALL_ARG receiver;
     if (direct_variable_arg(member->left, receiver, context)) {
-        if (!holds_elements(receiver.object)) {
+        if (!holds_elements(receiver.object) && !is_link_letter(receiver.object->type)) {
             settle_without_elements(member, receiver.object);
             return nullptr;
         }
@@ -693,9 +737,6 @@ const CALL_ARG no_context;
         if (holder == nullptr) return nullptr;
         receiver = CALL_ARG(holder, holder_mode, false);
     }
-    // A receiver that is a link is dispatched through it: only values of
-    // their own are read here.
-    if (is_link_letter(receiver.object->type)) return nullptr;
     return element_in_place(member->right, receiver, context, mode);
 }
 
@@ -782,7 +823,7 @@ namespace {
 // every other node. The named form holds only variables, int literals and
 // word arithmetic of them (is_word_operand), so the node's operator and
 // kind tell them apart.
-inline long long neighbour_index(const TREE_NODE* argument) {
+[[gnu::always_inline]] inline long long neighbour_index(const TREE_NODE* argument) {
     NODE_OP op = argument->op;
     if ((op != NODE_OP::PLUS && op != NODE_OP::MINUS) || argument_cache_depth(argument) != 0) return -1;
     const TREE_NODE* variable = argument->left;
@@ -926,6 +967,15 @@ const BIG_INT* neighbour_number(TREE_NODE* member) {
     return slot.row != nullptr ? slot_number(slot) : nullptr;
 }
 
+// named_element of a receiver variable that is a link, for
+// named_element_int_whole: what named_element asks first, then the
+// collection behind the link.
+[[gnu::noinline]] OBJECT* linked_named_element(TREE_NODE* member, OBJECT* link) {
+    if (!element_nodes_idle(member)) return nullptr;
+    PASS mode;
+    return named_element_behind_link(member, link, mode, no_context);
+}
+
 const BIG_INT* named_element_int_whole(TREE_NODE* member) {
     OBJECT* target = declared_variable_object(member->left->definition);
     if (target == nullptr) return nullptr;
@@ -951,6 +1001,8 @@ const BIG_INT* named_element_int_whole(TREE_NODE* member) {
     } else if (letter == TYPE_LETTER::LIST) {
         PASS mode;
         element = named_element(member, mode, no_context);
+    } else if (is_link_letter(letter)) {
+        element = linked_named_element(member, target);
     } else {
         return nullptr;
     }

@@ -49,13 +49,15 @@ class OBJECT;
  */
 
 // The element that the call reads on the receiver (an object at the end of
-// its alias chain, as a member node hands it to its items), in place, and
-// in `mode` how the call hands it out: CONSTANT_RESULT for `get` (a copy),
+// its alias chain, as a member node hands it to its items, or a link to a
+// collection, read behind it as the handler reads it), in place, and in
+// `mode` how the call hands it out: CONSTANT_RESULT for `get` (a copy),
 // LINK_RESULT for `[]` (an alias). Null to decline.
 OBJECT* element_in_place(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context, PASS& mode);
 
 // The same for a member node `c.get(...)` or `c[...]` whose receiver c is a
-// plain variable holding a collection of its own, or itself such an element
+// plain variable holding a collection of its own or a link to one (a
+// parameter, a walk's variable), or itself such an element
 // read in place (`l.get(0).get(1, 2)`) or a member variable read in place
 // (`x.c`, with `mode` the member mode that the general way hands it on in);
 // null also for an element that is a link.

@@ -204,9 +204,9 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
     bool up = from.less(to);
     bool none = !from.equals(to) && ((up && direction < 0) || (!up && direction > 0));
     LOOP_BODY passes(body, true);
-    std::unique_ptr<OBJECT> value(new OBJECT(TYPE_LETTER::INT));
-    BIG_INT& current = *value->int_payload();
-    current.copy_from(from);
+    // The object whose copies the variable gets, made where a count is not
+    // set in place: the usual short loop over a plain int makes none.
+    std::unique_ptr<OBJECT> value;
     // The variable gets copies, so nothing changes the count but the loop:
     // bounds that fit a machine word are counted there.
     long long at = 0;
@@ -214,6 +214,10 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
     bool in_words = from.machine_value(at) && to.machine_value(end);
     // A first value of "-0" is copied as written; every later one is a word.
     bool word_counts = fast_paths_on && in_words && from.word_value(at);
+    if (!word_counts) {
+        value.reset(new OBJECT(TYPE_LETTER::INT));
+        value->int_payload()->copy_from(from);
+    }
     VARIABLE_WATCH watch(variable);
     while (!none) {
         if (word_counts) {
@@ -222,7 +226,8 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
             long long step = up ? 1 : -1;
             for (;;) {
                 if (!count_set_in_place(variable, at)) {
-                    current.set_machine_value(at);
+                    if (value == nullptr) value.reset(new OBJECT(TYPE_LETTER::INT));
+                    value->int_payload()->set_machine_value(at);
                     assign_count(node, variable, value.get());
                 }
                 passes.run(context);
@@ -241,9 +246,10 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
             if (at == end) break;
             at += up ? 1 : -1;
             word_counts = fast_paths_on;
-            if (!word_counts) current.set_machine_value(at);
+            if (!word_counts) value->int_payload()->set_machine_value(at);
             continue;
         }
+        BIG_INT& current = *value->int_payload();
         if (current.equals(to)) break;
         if (up) {
             current.pre_increment();
@@ -275,7 +281,16 @@ struct FOR_ARGUMENTS {
     HELD_VALUES listed;
     COUNTED_STRETCH stretches[counted_stretch_room];
     int stretch_count = 0;
+    // The last argument when it is a block written in place, left
+    // unevaluated: its code value would only hand back the block itself.
+    TREE_NODE* block = nullptr;
 };
+
+// Whether the node is a block written in place, whose evaluation only
+// makes a code value of the block's own tree.
+bool is_block_in_place(const TREE_NODE* node) {
+    return node->bracket_kind == BRACKET_KIND::CURLY && node->eval_handler == EVAL_HANDLER::eval_dispatch;
+}
 
 bool has_inner_range(const FIXED_NODE_LIST* nodes) {
     if (nodes->count < 3) return false;
@@ -295,6 +310,10 @@ bool evaluate_for_arguments(TREE_NODE* arguments, const CALL_ARG& context, bool 
     EVALUATION_WATCH watch;
     for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
         TREE_NODE* argument = cell->node;
+        if (cell->next == nullptr && cell != nodes->head && fast_paths_on && is_block_in_place(argument)) {
+            into.block = argument;
+            break;
+        }
         watch.before(argument, listed);
         bool inner = cell != nodes->head && cell->next != nullptr;
         if (inner && is_range_node(argument) && into.stretch_count < counted_stretch_room) {
@@ -323,6 +342,28 @@ bool plain_variable_shape(const FOR_ARGUMENTS& evaluated) {
     }
     OBJECT* code = listed.tail->item.object->follow_alias_chain_then_reference();
     return code->is_defined() && is_code(code);
+}
+
+/*
+ * The body of the usual counted for, a variable, one range and the code,
+ * which run_counted runs: a block written in place as it is, or the tree of
+ * a code value. Null for every other shape, whose values then hold the
+ * block's code value too, made last as the evaluation in order makes it.
+ */
+TREE_NODE* usual_counted_body(TREE_NODE* node, FOR_ARGUMENTS& evaluated, const CALL_ARG& context) {
+    RESULT_LIST* listed = evaluated.listed.list;
+    if (evaluated.block != nullptr) {
+        if (listed->count == 1 && evaluated.stretch_count == 1 && evaluated.stretches[0].before == 1 &&
+            !is_constant_mode(listed->head->item.mode))
+            return evaluated.block;
+        evaluated.block->evaluate(context, *listed);
+        return nullptr;
+    }
+    if (!fast_paths_on || listed->count != 2 || evaluated.stretch_count != 1 || !plain_variable_shape(evaluated))
+        return nullptr;
+    TREE_NODE* body = listed->tail->item.object->follow_alias_chain_then_reference()->data.code->code;
+    if (body == nullptr) raise_builtin_statement(node, message_text("leeargtypcodniceva"));
+    return body;
 }
 
 // The passes over the ints of the stretch; false once the loop has ended.
@@ -590,17 +631,14 @@ COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first
     FOR_ARGUMENTS evaluated;
     if (!evaluate_for_arguments(arguments, context, first_run, evaluated)) return COUNTED_FOR::STOPPED;
     if (first_run) node->stmt_handler = STMT_HANDLER::stmt_for;
+    if (TREE_NODE* body = usual_counted_body(node, evaluated, context)) {
+        const COUNTED_STRETCH& counted = evaluated.stretches[0];
+        run_counted(node, evaluated.listed.list->head->item.object->follow_alias_chain(), body, counted.from,
+                    counted.to, range_direction(counted.range), context);
+        return COUNTED_FOR::RAN;
+    }
     if (plain_variable_shape(evaluated)) {
         RESULT_LIST* listed = evaluated.listed.list;
-        if (fast_paths_on && listed->count == 2 && evaluated.stretch_count == 1) {
-            OBJECT* code = listed->tail->item.object->follow_alias_chain_then_reference();
-            OBJECT* variable = listed->head->item.object->follow_alias_chain();
-            TREE_NODE* body = code->data.code->code;
-            if (body == nullptr) raise_builtin_statement(node, message_text("leeargtypcodniceva"));
-            const COUNTED_STRETCH& counted = evaluated.stretches[0];
-            run_counted(node, variable, body, counted.from, counted.to, range_direction(counted.range), context);
-            return COUNTED_FOR::RAN;
-        }
         evaluated.listed.list = nullptr;
         EVAL_ARGS values(arguments, listed);
         run_with_stretches(node, values, evaluated, context);
