@@ -294,6 +294,11 @@ OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NOD
     return fast_paths_on ? linkable_instance(value, type, definition, listing) : nullptr;
 }
 
+void bind_parameter_value(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context,
+                          TREE_NODE* definition) {
+    bind_one(call, args, i, parameter, context, definition);
+}
+
 bool has_variadic_parameter(FIXED_NODE_LIST& parameters) {
     for (TREE_NODE* parameter : parameters) {
         if (is_args_parameter(parameter)) return true;
