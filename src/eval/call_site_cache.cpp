@@ -176,11 +176,6 @@ void remember_operator_routine(const TREE_NODE* receiver_type, bool procedure, c
 
 const CALL_SITE_CACHE* remembered_site(const TREE_NODE* call) { return remembered_site_memory(call); }
 
-bool same_site_type(const CALL_SITE_TYPE& remembered, OBJECT* object) {
-    CALL_SITE_TYPE type = type_of(object);
-    return type.letter == remembered.letter && type.user_type == remembered.user_type;
-}
-
 namespace {
 
 // Whether the site remembers a routine for a search of these inputs and
@@ -236,7 +231,7 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     CALL_SITE_CACHE* cache = call_site_memory(call);
     if (cache == nullptr) return;
     cache->routine = nullptr;
-    cache->int_routine = nullptr;
+    cache->direct_routine = nullptr;
     cache->start_type = nullptr;
     cache->start_body = nullptr;
     cache->names_user_type = false;

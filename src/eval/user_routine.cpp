@@ -844,8 +844,8 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
         if (split != nullptr) cache->direct = CALL_SITE_VALUES::NONE;
         return false;
     }
-    cache->int_routine = split;
-    cache->int_receiver_type = type;
+    cache->direct_routine = split;
+    cache->direct_receiver_type = type;
     return true;
 }
 
@@ -865,17 +865,17 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;
     // The type whose body the search begins in, as search_start picks it.
     const TREE_NODE* type = explicit_receiver && target != nullptr ? target->data.instance->type : nullptr;
-    if (cache->int_routine == nullptr) {
+    if (cache->direct_routine == nullptr) {
         // The site remembers a routine for values of other types.
         if (cache->direct != CALL_SITE_VALUES::INTS ||
             !searched_int_value_routine(call, receiver, explicit_receiver, procedure, count, cache, type))
             return false;
     } else if (cache->count != count || cache->procedure != procedure ||
-               cache->explicit_receiver != explicit_receiver || cache->int_receiver_type != type) {
+               cache->explicit_receiver != explicit_receiver || cache->direct_receiver_type != type) {
         return false;
     }
     definition = cache->routine;
-    split = cache->int_routine;
+    split = cache->direct_routine;
     return true;
 }
 
@@ -1223,6 +1223,16 @@ bool copied_by_plan(PARAMETER_PLAN plan, const CALL_ARG& item) {
     return lower_letter(end->type) == TYPE_LETTER::STR && end->data.str != nullptr;
 }
 
+// Whether a value's type is the one the site remembers for its place, read
+// as the key reads it: through every link to the held type.
+[[gnu::always_inline]] inline bool fits_site_type(const CALL_SITE_TYPE& remembered, OBJECT* object) {
+    OBJECT* target = object->final_target();
+    TYPE_LETTER letter = lower_letter(target->type);
+    if (letter != remembered.letter) return false;
+    return letter != TYPE_LETTER::INSTANCE ||
+           (target->data.instance != nullptr ? target->data.instance->type : nullptr) == remembered.user_type;
+}
+
 // Reads the call's values in order, as the general evaluation would find
 // them, each checked against the type the site remembers for its place.
 // A node of a shape the plan never reads sets the site to go the general
@@ -1235,7 +1245,7 @@ PLANNED_READ read_planned_values(CALL_SITE_CACHE* cache, const ROUTINE_PARTS& sp
         const CALL_SITE_TYPE& type = cache->types[i];
         PARAMETER_PLAN plan = split.plan[i];
         if (direct_variable_arg(node, item, context)) {
-            if (!same_site_type(type, item.object)) return PLANNED_READ::DECLINED;
+            if (!fits_site_type(type, item.object)) return PLANNED_READ::DECLINED;
             values.reads[i++] = VALUE_READ::VARIABLE;
             continue;
         }
@@ -1271,7 +1281,7 @@ PLANNED_READ read_planned_values(CALL_SITE_CACHE* cache, const ROUTINE_PARTS& sp
         if (execution.pending_throw != noted) return PLANNED_READ::THROWN;
         if (values.evaluated.count != before + 1) return PLANNED_READ::DECLINED;
         item = values.evaluated.tail->item;
-        if (!same_site_type(type, item.object) || !copied_by_plan(plan, item)) return PLANNED_READ::DECLINED;
+        if (!fits_site_type(type, item.object) || !copied_by_plan(plan, item)) return PLANNED_READ::DECLINED;
         values.reads[i++] = VALUE_READ::EVALUATED;
     }
     return PLANNED_READ::READ;
@@ -1299,11 +1309,39 @@ void bind_evaluated_value(TREE_NODE* call, TREE_NODE* parameter, const CALL_ARG&
         raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
 }
 
+// A variable's int copied into an int parameter, or its str's text into a
+// str parameter just made, which nothing links to, holds or reads yet: what
+// the general binding does with such a value. False, with nothing done,
+// for a value of another type.
+bool copied_variable_value(TREE_NODE* call, TREE_NODE* parameter, PARAMETER_PLAN plan, const CALL_ARG& item) {
+    OBJECT* end = item.object->follow_alias_chain();
+    OBJECT* variable = int_parameter_variable(call, parameter);
+    if (plan == PARAMETER_PLAN::INT_COPY) {
+        if (end->type != TYPE_LETTER::INT || variable->type != TYPE_LETTER::INT) return false;
+        if (const char* refusal = variable->assign_value(end))
+            raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
+        return true;
+    }
+    if (lower_letter(end->type) != TYPE_LETTER::STR || end == variable || end->data.str == nullptr ||
+        variable->type != TYPE_LETTER::STR || variable->data.str == nullptr || variable->has_referrers())
+        return false;
+    variable->note_proof_change();
+    variable->data.str->text.assign(end->data.str->text);
+    variable->data.str->restart_reading();
+    return true;
+}
+
 // Binds one value into its parameter by the way it was read.
 void bind_planned_value(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context,
-                        TREE_NODE* definition, const PLANNED_VALUES& values) {
+                        TREE_NODE* definition, PARAMETER_PLAN plan, const PLANNED_VALUES& values) {
     switch (values.reads[i]) {
-    case VALUE_READ::VARIABLE: bind_parameter_value(call, args, i, parameter, context, definition); return;
+    case VALUE_READ::VARIABLE:
+        // An int for an int parameter and a str for a str parameter, the
+        // usual values, are copied as the general binding copies them.
+        if (plan != PARAMETER_PLAN::VARIABLES_ONLY && copied_variable_value(call, parameter, plan, values.items[i]))
+            return;
+        bind_parameter_value(call, args, i, parameter, context, definition);
+        return;
     case VALUE_READ::EVALUATED: bind_evaluated_value(call, parameter, values.items[i]); return;
     case VALUE_READ::COMPUTED_WORD:
     case VALUE_READ::COMPUTED_NUMBER: break;
@@ -1337,6 +1375,42 @@ TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, c
     return search_start(call, receiver, nullptr, explicit_receiver);
 }
 
+// The routine that the site remembers for the call and its parts, with
+// its parameter plan: found the first time through the search's inputs,
+// then kept in the site's memory (direct_routine) with the receiver's type,
+// which with the call's kind and the running statement (where a value's
+// key part names a user type) decides the search alone. False for every
+// other call; a site whose routine has no plan for its values, or is of
+// the other kind, stops asking.
+[[gnu::always_inline]] inline bool site_planned_routine(TREE_NODE* call, CALL_SITE_CACHE* cache,
+                                                        const CALL_ARG& receiver, OBJECT* holder,
+                                                        bool explicit_receiver, bool procedure, int count,
+                                                        TREE_NODE*& definition, ROUTINE_PARTS*& split) {
+    const TREE_NODE* type = explicit_receiver && holder != nullptr ? holder->data.instance->type : nullptr;
+    if (cache->names_user_type && cache->statement != run.current_statement) return false;
+    if (cache->direct_routine != nullptr) {
+        if (cache->procedure != procedure || cache->explicit_receiver != explicit_receiver ||
+            cache->direct_receiver_type != type)
+            return false;
+        definition = cache->routine;
+        split = cache->direct_routine;
+        return true;
+    }
+    CALL_SITE_SEARCH search{planned_search_start(call, cache, receiver, holder, explicit_receiver), procedure,
+                            explicit_receiver};
+    definition = routine_remembered_apart_from_values(cache, search, count);
+    if (definition == nullptr) return false;
+    bool settled = false;
+    split = planned_routine(definition, count, settled);
+    if (split == nullptr || split->function == procedure) {
+        if (settled) cache->direct = CALL_SITE_VALUES::NONE;
+        return false;
+    }
+    cache->direct_routine = split;
+    cache->direct_receiver_type = type;
+    return true;
+}
+
 // enter_direct_int_call for a site whose values are not all ints: the call
 // of the routine the site remembers, bound by the routine's parameter plan
 // (PARAMETER_PLAN), whose values are each a variable read in place (bound
@@ -1357,16 +1431,10 @@ TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, c
     OBJECT* holder = receiver_target(receiver);
     if (holder != nullptr && lower_letter(holder->type) != TYPE_LETTER::INSTANCE) return declined;
     bool procedure = results == nullptr;
-    CALL_SITE_SEARCH search{planned_search_start(call, cache, receiver, holder, explicit_receiver), procedure,
-                            explicit_receiver};
-    TREE_NODE* definition = routine_remembered_apart_from_values(cache, search, count);
-    if (definition == nullptr) return declined;
-    bool settled = false;
-    ROUTINE_PARTS* split = planned_routine(definition, count, settled);
-    if (split == nullptr || split->function == procedure) {
-        if (settled) cache->direct = CALL_SITE_VALUES::NONE;
+    TREE_NODE* definition = nullptr;
+    ROUTINE_PARTS* split = nullptr;
+    if (!site_planned_routine(call, cache, receiver, holder, explicit_receiver, procedure, count, definition, split))
         return declined;
-    }
     PLANNED_VALUES values;
     PLANNED_READ read = read_planned_values(cache, *split, nodes, context, values);
     if (read == PLANNED_READ::THROWN) return DIRECT_ENTRY{nullptr, true};
@@ -1393,7 +1461,7 @@ TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, c
     args.count = count;
     int i = 0;
     for (TREE_NODE* parameter : *entry.inputs) {
-        if (i >= bound) bind_planned_value(call, &args, i, parameter, context, definition, values);
+        if (i >= bound) bind_planned_value(call, &args, i, parameter, context, definition, split->plan[i], values);
         i++;
     }
     return DIRECT_ENTRY{made_direct_routine(room, variables, call, receiver, holder, results, word, definition, split),
