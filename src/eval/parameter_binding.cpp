@@ -125,6 +125,10 @@ bool linked_fresh_value(OBJECT* variable, OBJECT* source) {
 OBJECT* linkable_instance(const CALL_ARG& item, const TREE_NODE* type, TREE_NODE* definition, LINK_LISTING& listing) {
     if (item.owned) return nullptr;
     OBJECT* source = item.object->follow_alias_chain();
+    // A parameter that refers to an instance, handed on (a recursion's
+    // usual value), is bound as its instance: the general binding links
+    // to what a reference refers to.
+    if (source->type == TYPE_LETTER::REFERENCE) source = source->data.target;
     if (!is_linkable_instance_of(source, type)) return nullptr;
     bool by_value = is_alias_letter(item.object->type) || is_constant_mode(item.mode);
     if (by_value && !routine_is_read_only(definition)) return nullptr;
