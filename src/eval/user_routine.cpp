@@ -865,11 +865,11 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;
     // The type whose body the search begins in, as search_start picks it.
     const TREE_NODE* type = explicit_receiver && target != nullptr ? target->data.instance->type : nullptr;
+    // The site remembers a routine for values of other types, whose parts
+    // its memory may hold for their plan.
+    if (cache->direct != CALL_SITE_VALUES::INTS) return false;
     if (cache->direct_routine == nullptr) {
-        // The site remembers a routine for values of other types.
-        if (cache->direct != CALL_SITE_VALUES::INTS ||
-            !searched_int_value_routine(call, receiver, explicit_receiver, procedure, count, cache, type))
-            return false;
+        if (!searched_int_value_routine(call, receiver, explicit_receiver, procedure, count, cache, type)) return false;
     } else if (cache->count != count || cache->procedure != procedure ||
                cache->explicit_receiver != explicit_receiver || cache->direct_receiver_type != type) {
         return false;
