@@ -74,6 +74,14 @@ struct ROUTINE_PARTS {
     // any other routine, -2 until asked.
     int planned_inputs = -2;
     PARAMETER_PLAN plan[CALL_SITE_CACHE::MAX_TYPES] = {};
+    // The first of these inputs that is of a user type and starts unbuilt
+    // (-1: none), with its type and frame slot: a planned call whose value
+    // there is an instance that the binding would link it to makes it that
+    // reference with the routine's variables, as ROUTINE_ENTRY has it for
+    // a first parameter.
+    int plan_linked = -1;
+    const TREE_NODE* plan_linked_type = nullptr;
+    std::int32_t plan_linked_slot = -1;
     // Whether its calls may run on machine words (exec/word_function.h):
     // unknown until the first call asks; never once a run met what it can
     // not run.

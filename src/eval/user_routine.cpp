@@ -1127,7 +1127,7 @@ ROUTINE_PARTS* linked_value_routine(TREE_NODE* definition, bool procedure) {
 // number, or -1 where a parameter is a variable parameter or an `args`
 // one, or they are more than a site remembers; -2 while its parameter lists
 // have not been read by a general call.
-int plan_parameters(ROUTINE_PARTS& split) {
+int plan_parameters(ROUTINE_PARTS& split, TREE_NODE* definition) {
     FIXED_NODE_LIST* inputs;
     if (int verdict = input_parameters_of(split, inputs); verdict < 0) return verdict;
     if (split.entry.variadic || inputs->count > CALL_SITE_CACHE::MAX_TYPES) return -1;
@@ -1141,6 +1141,14 @@ int plan_parameters(ROUTINE_PARTS& split) {
             split.plan[i] = PARAMETER_PLAN::STR_COPY;
         else
             split.plan[i] = PARAMETER_PLAN::VARIABLES_ONLY;
+        if (split.plan[i] == PARAMETER_PLAN::VARIABLES_ONLY && split.plan_linked < 0 &&
+            parameter->frame_body == definition->left->scope()->frame_number) {
+            if (const TREE_NODE* type = unbuilt_variable_type(parameter)) {
+                split.plan_linked = i;
+                split.plan_linked_type = type;
+                split.plan_linked_slot = parameter->frame_slot;
+            }
+        }
         i++;
     }
     return i;
@@ -1154,7 +1162,7 @@ ROUTINE_PARTS* planned_routine(TREE_NODE* definition, int count, bool& settled) 
     ROUTINE_RECORD* record = existing_routine_record(routine_number(definition));
     if (record == nullptr || !record->parts.made || !record->parts.entry.made) return nullptr;
     ROUTINE_PARTS& split = record->parts;
-    if (split.planned_inputs == -2) split.planned_inputs = plan_parameters(split);
+    if (split.planned_inputs == -2) split.planned_inputs = plan_parameters(split, definition);
     settled = split.planned_inputs != -2;
     return split.planned_inputs == count ? &split : nullptr;
 }
@@ -1439,29 +1447,29 @@ TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, c
     PLANNED_READ read = read_planned_values(cache, *split, nodes, context, values);
     if (read == PLANNED_READ::THROWN) return DIRECT_ENTRY{nullptr, true};
     if (read == PLANNED_READ::DECLINED) return declined;
-    // A first parameter that the routine's entry makes a reference to an
-    // instance with its variables (ROUTINE_ENTRY) is bound so here too.
+    // The parameter that the plan makes a reference to an instance with
+    // the routine's variables is bound so, when its value is such an
+    // instance; each other one after.
     BODY_ACTIVATION variables;
     void* room = nullptr;
-    int bound = 0;
-    const ROUTINE_ENTRY& entry = split->entry;
+    int linked = split->plan_linked;
     LINK_LISTING listing = LINK_LISTING::LISTED;
-    OBJECT* target = entry.linked_type != nullptr && values.reads[0] == VALUE_READ::VARIABLE
-                         ? parameter_link_of(values.items[0], entry.linked_type, definition, listing)
+    OBJECT* target = linked >= 0 && values.reads[linked] == VALUE_READ::VARIABLE
+                         ? parameter_link_of(values.items[linked], split->plan_linked_type, definition, listing)
                          : nullptr;
     if (target != nullptr) {
-        room = variables.enter_linked_with_room(definition->left, sizeof(DIRECT_ROUTINE), entry.linked_slot, target,
-                                                listing);
-        bound = 1;
+        room = variables.enter_linked_with_room(definition->left, sizeof(DIRECT_ROUTINE), split->plan_linked_slot,
+                                                target, listing);
     } else {
+        linked = -1;
         room = variables.enter_with_room(definition->left, sizeof(DIRECT_ROUTINE));
     }
     CALL_ARGS args;
     args.items = values.items;
     args.count = count;
     int i = 0;
-    for (TREE_NODE* parameter : *entry.inputs) {
-        if (i >= bound) bind_planned_value(call, &args, i, parameter, context, definition, split->plan[i], values);
+    for (TREE_NODE* parameter : *split->entry.inputs) {
+        if (i != linked) bind_planned_value(call, &args, i, parameter, context, definition, split->plan[i], values);
         i++;
     }
     return DIRECT_ENTRY{made_direct_routine(room, variables, call, receiver, holder, results, word, definition, split),
