@@ -231,7 +231,8 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     CALL_SITE_CACHE* cache = call_site_memory(call);
     if (cache == nullptr) return;
     cache->routine = nullptr;
-    cache->direct_routine = nullptr;
+    cache->int_routine = nullptr;
+    cache->planned_routine = nullptr;
     cache->start_type = nullptr;
     cache->start_body = nullptr;
     cache->names_user_type = false;

@@ -58,15 +58,18 @@ struct CALL_SITE_CACHE {
     // (eval/user_routine.h): ints, or values that a parameter plan binds.
     bool takes_direct_values() const { return direct != CALL_SITE_VALUES::NONE; }
 
-    // What a direct call found out about the remembered routine the first
-    // time it ran it: its parts, when it takes the site's values (int
-    // values only, or values its parameter plan binds), and the user type
-    // of the receiver in whose body that search began (null: it began at
-    // the call). The same inputs with a receiver of that type find the same
-    // routine without the search's start being worked out again. Null
-    // parts: nothing found yet.
-    ROUTINE_PARTS* direct_routine = nullptr;
-    const TREE_NODE* direct_receiver_type = nullptr;
+    // What a call of int values found out about the remembered routine the
+    // first time it ran it directly (eval/user_routine.h): its parts, when it
+    // takes int values only, and the user type of the receiver in whose body
+    // that search began (null: it began at the call). The same inputs with a
+    // receiver of that type find the same routine without the search's
+    // start being worked out again. Null parts: nothing found yet.
+    ROUTINE_PARTS* int_routine = nullptr;
+    const TREE_NODE* int_receiver_type = nullptr;
+    // The same for a call of other values, which the routine's parameter
+    // plan binds (eval/user_routine.h).
+    ROUTINE_PARTS* planned_routine = nullptr;
+    const TREE_NODE* planned_receiver_type = nullptr;
     // The user type of the receiver whose body the remembered search began
     // in, and that body (`start`): where a search of the site on another
     // instance of that type begins. Null: the search began elsewhere.

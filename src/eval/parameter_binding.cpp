@@ -282,11 +282,15 @@ bool is_linked_container_letter(TYPE_LETTER letter) {
 }
 
 OBJECT* first_parameter_container(const CALL_ARGS* args, TYPE_LETTER letter) {
-    if (args->count == 0 || !fast_paths_on) return nullptr;
+    if (args->count == 0) return nullptr;
+    return container_link_of(args->items[0], letter);
+}
+
+OBJECT* container_link_of(const CALL_ARG& item, TYPE_LETTER letter) {
+    if (!fast_paths_on) return nullptr;
     // As resolve_call_arg resolves a variable that is neither an alias nor
     // constant: its value, not simple, by reference; no function result,
     // which the binding may take over instead.
-    const CALL_ARG& item = args->items[0];
     if (item.owned || is_alias_letter(item.object->type) || is_constant_mode(item.mode)) return nullptr;
     OBJECT* end = item.object->follow_alias_chain();
     // make_link links to what a reference refers to.

@@ -70,6 +70,9 @@ OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_
 // paths off.
 OBJECT* first_parameter_container(const CALL_ARGS* args, TYPE_LETTER letter);
 
+// The same for the first value, `item`, read in place.
+OBJECT* container_link_of(const CALL_ARG& item, TYPE_LETTER letter);
+
 // Whether a parameter of the built-in type `letter` takes every variable of
 // its type as a reference (first_parameter_container).
 bool is_linked_container_letter(TYPE_LETTER letter);

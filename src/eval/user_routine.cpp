@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "base/str_data.h"
 #include "base/error.h"
@@ -844,8 +845,8 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
         if (split != nullptr) cache->direct = CALL_SITE_VALUES::NONE;
         return false;
     }
-    cache->direct_routine = split;
-    cache->direct_receiver_type = type;
+    cache->int_routine = split;
+    cache->int_receiver_type = type;
     return true;
 }
 
@@ -865,17 +866,17 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;
     // The type whose body the search begins in, as search_start picks it.
     const TREE_NODE* type = explicit_receiver && target != nullptr ? target->data.instance->type : nullptr;
-    // The site remembers a routine for values of other types, whose parts
-    // its memory may hold for their plan.
-    if (cache->direct != CALL_SITE_VALUES::INTS) return false;
-    if (cache->direct_routine == nullptr) {
-        if (!searched_int_value_routine(call, receiver, explicit_receiver, procedure, count, cache, type)) return false;
+    if (cache->int_routine == nullptr) {
+        // The site remembers a routine for values of other types.
+        if (cache->direct != CALL_SITE_VALUES::INTS ||
+            !searched_int_value_routine(call, receiver, explicit_receiver, procedure, count, cache, type))
+            return false;
     } else if (cache->count != count || cache->procedure != procedure ||
-               cache->explicit_receiver != explicit_receiver || cache->direct_receiver_type != type) {
+               cache->explicit_receiver != explicit_receiver || cache->int_receiver_type != type) {
         return false;
     }
     definition = cache->routine;
-    split = cache->direct_routine;
+    split = cache->int_routine;
     return true;
 }
 
@@ -1205,7 +1206,9 @@ bool evaluates_without_code(TREE_NODE* node, const CALL_ARG& context) {
 // parameters have copied them.
 class PLANNED_VALUES {
 public:
-    CALL_ARG items[DIRECT_INT_VALUES_MAX];
+    // Each item is written before it is read: the items are left unmade.
+    CALL_ARG* const items = reinterpret_cast<CALL_ARG*>(item_room_);
+    int count = 0;
     long long words[DIRECT_INT_VALUES_MAX];
     const BIG_INT* numbers[DIRECT_INT_VALUES_MAX];
     VALUE_READ reads[DIRECT_INT_VALUES_MAX];
@@ -1218,6 +1221,11 @@ public:
     }
     PLANNED_VALUES(const PLANNED_VALUES&) = delete;
     PLANNED_VALUES& operator=(const PLANNED_VALUES&) = delete;
+
+private:
+    static_assert(std::is_trivially_copyable_v<CALL_ARG> && std::is_trivially_destructible_v<CALL_ARG>,
+                  "items in place are written by plain copies");
+    alignas(CALL_ARG) unsigned char item_room_[DIRECT_INT_VALUES_MAX * sizeof(CALL_ARG)];
 };
 
 // How reading the values went: all read, declined with nothing seen by the
@@ -1339,16 +1347,26 @@ bool copied_variable_value(TREE_NODE* call, TREE_NODE* parameter, PARAMETER_PLAN
     return true;
 }
 
+// A variable's value bound as the general binding binds it, with the
+// values' records made for it. Out of line: the usual values are copied.
+[[gnu::noinline]] void bind_variable_generally(TREE_NODE* call, PLANNED_VALUES& values, int i, TREE_NODE* parameter,
+                                               const CALL_ARG& context, TREE_NODE* definition) {
+    CALL_ARGS args;
+    args.items = values.items;
+    args.count = values.count;
+    bind_parameter_value(call, &args, i, parameter, context, definition);
+}
+
 // Binds one value into its parameter by the way it was read.
-void bind_planned_value(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context,
-                        TREE_NODE* definition, PARAMETER_PLAN plan, const PLANNED_VALUES& values) {
+void bind_planned_value(TREE_NODE* call, int i, TREE_NODE* parameter, const CALL_ARG& context, TREE_NODE* definition,
+                        PARAMETER_PLAN plan, PLANNED_VALUES& values) {
     switch (values.reads[i]) {
     case VALUE_READ::VARIABLE:
         // An int for an int parameter and a str for a str parameter, the
         // usual values, are copied as the general binding copies them.
         if (plan != PARAMETER_PLAN::VARIABLES_ONLY && copied_variable_value(call, parameter, plan, values.items[i]))
             return;
-        bind_parameter_value(call, args, i, parameter, context, definition);
+        bind_variable_generally(call, values, i, parameter, context, definition);
         return;
     case VALUE_READ::EVALUATED: bind_evaluated_value(call, parameter, values.items[i]); return;
     case VALUE_READ::COMPUTED_WORD:
@@ -1385,7 +1403,7 @@ TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, c
 
 // The routine that the site remembers for the call and its parts, with
 // its parameter plan: found the first time through the search's inputs,
-// then kept in the site's memory (direct_routine) with the receiver's type,
+// then kept in the site's memory (planned_routine) with the receiver's type,
 // which with the call's kind and the running statement (where a value's
 // key part names a user type) decides the search alone. False for every
 // other call; a site whose routine has no plan for its values, or is of
@@ -1396,12 +1414,12 @@ TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, c
                                                         TREE_NODE*& definition, ROUTINE_PARTS*& split) {
     const TREE_NODE* type = explicit_receiver && holder != nullptr ? holder->data.instance->type : nullptr;
     if (cache->names_user_type && cache->statement != run.current_statement) return false;
-    if (cache->direct_routine != nullptr) {
+    if (cache->planned_routine != nullptr) {
         if (cache->procedure != procedure || cache->explicit_receiver != explicit_receiver ||
-            cache->direct_receiver_type != type)
+            cache->planned_receiver_type != type)
             return false;
         definition = cache->routine;
-        split = cache->direct_routine;
+        split = cache->planned_routine;
         return true;
     }
     CALL_SITE_SEARCH search{planned_search_start(call, cache, receiver, holder, explicit_receiver), procedure,
@@ -1414,8 +1432,8 @@ TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, c
         if (settled) cache->direct = CALL_SITE_VALUES::NONE;
         return false;
     }
-    cache->direct_routine = split;
-    cache->direct_receiver_type = type;
+    cache->planned_routine = split;
+    cache->planned_receiver_type = type;
     return true;
 }
 
@@ -1444,6 +1462,7 @@ TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, c
     if (!site_planned_routine(call, cache, receiver, holder, explicit_receiver, procedure, count, definition, split))
         return declined;
     PLANNED_VALUES values;
+    values.count = count;
     PLANNED_READ read = read_planned_values(cache, *split, nodes, context, values);
     if (read == PLANNED_READ::THROWN) return DIRECT_ENTRY{nullptr, true};
     if (read == PLANNED_READ::DECLINED) return declined;
@@ -1457,19 +1476,25 @@ TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, c
     OBJECT* target = linked >= 0 && values.reads[linked] == VALUE_READ::VARIABLE
                          ? parameter_link_of(values.items[linked], split->plan_linked_type, definition, listing)
                          : nullptr;
+    std::int32_t slot = split->plan_linked_slot;
+    if (target == nullptr && split->entry.linked_letter != TYPE_LETTER::NONE &&
+        values.reads[0] == VALUE_READ::VARIABLE) {
+        // A first parameter of a built-in container type, which the
+        // routine's entry makes the reference to a variable's value of
+        // that type (ROUTINE_ENTRY).
+        target = container_link_of(values.items[0], split->entry.linked_letter);
+        linked = 0;
+        slot = split->entry.linked_slot;
+    }
     if (target != nullptr) {
-        room = variables.enter_linked_with_room(definition->left, sizeof(DIRECT_ROUTINE), split->plan_linked_slot,
-                                                target, listing);
+        room = variables.enter_linked_with_room(definition->left, sizeof(DIRECT_ROUTINE), slot, target, listing);
     } else {
         linked = -1;
         room = variables.enter_with_room(definition->left, sizeof(DIRECT_ROUTINE));
     }
-    CALL_ARGS args;
-    args.items = values.items;
-    args.count = count;
     int i = 0;
     for (TREE_NODE* parameter : *split->entry.inputs) {
-        if (i != linked) bind_planned_value(call, &args, i, parameter, context, definition, split->plan[i], values);
+        if (i != linked) bind_planned_value(call, i, parameter, context, definition, split->plan[i], values);
         i++;
     }
     return DIRECT_ENTRY{made_direct_routine(room, variables, call, receiver, holder, results, word, definition, split),
