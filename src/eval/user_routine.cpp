@@ -1169,9 +1169,8 @@ ROUTINE_PARTS* planned_routine(TREE_NODE* definition, int count, bool& settled) 
 }
 
 // How a planned call reads one value: a variable read in place, an int
-// computed in place in a word or as a number, or a value evaluated the
-// general way.
-enum class VALUE_READ : unsigned char { VARIABLE, COMPUTED_WORD, COMPUTED_NUMBER, EVALUATED };
+// computed in place in a word, or a value evaluated the general way.
+enum class VALUE_READ : unsigned char { VARIABLE, COMPUTED_WORD, EVALUATED };
 
 // Whether an operand is read without program code: a literal, or a
 // variable whose value is of a built-in type other than code (an
@@ -1209,10 +1208,10 @@ public:
     // Each item is written before it is read: the items are left unmade.
     CALL_ARG* const items = reinterpret_cast<CALL_ARG*>(item_room_);
     int count = 0;
+    // The value whose type the link to it checks, not read yet (-1: none).
+    int unchecked = -1;
     long long words[DIRECT_INT_VALUES_MAX];
-    const BIG_INT* numbers[DIRECT_INT_VALUES_MAX];
     VALUE_READ reads[DIRECT_INT_VALUES_MAX];
-    DIRECT_INT_VALUES computed;
     RESULT_LIST evaluated;
 
     PLANNED_VALUES() = default;
@@ -1261,7 +1260,13 @@ PLANNED_READ read_planned_values(CALL_SITE_CACHE* cache, const ROUTINE_PARTS& sp
         const CALL_SITE_TYPE& type = cache->types[i];
         PARAMETER_PLAN plan = split.plan[i];
         if (direct_variable_arg(node, item, context)) {
-            if (!fits_site_type(type, item.object)) return PLANNED_READ::DECLINED;
+            // The value that the plan links to is checked by the link,
+            // which takes an instance of the type the site remembers only.
+            if (i == split.plan_linked && type.user_type == split.plan_linked_type && type.user_type != nullptr) {
+                values.unchecked = i;
+            } else if (!fits_site_type(type, item.object)) {
+                return PLANNED_READ::DECLINED;
+            }
             values.reads[i++] = VALUE_READ::VARIABLE;
             continue;
         }
@@ -1279,13 +1284,8 @@ PLANNED_READ read_planned_values(CALL_SITE_CACHE* cache, const ROUTINE_PARTS& sp
                 values.reads[i++] = VALUE_READ::COMPUTED_WORD;
                 continue;
             }
-            if (read == SMALL_READ::OTHER) {
-                values.numbers[i] = direct_int_ref(node, values.computed.next_computed(), context);
-                if (values.numbers[i] != nullptr) {
-                    values.reads[i++] = VALUE_READ::COMPUTED_NUMBER;
-                    continue;
-                }
-            }
+            // A number beyond a word is evaluated the general way.
+            if (read == SMALL_READ::OTHER) never = false;
         }
         if (!evaluates_without_code(node, context)) {
             if (never && int_operator_of(node) == NODE_OP::NONE) cache->direct = CALL_SITE_VALUES::NONE;
@@ -1369,23 +1369,15 @@ void bind_planned_value(TREE_NODE* call, int i, TREE_NODE* parameter, const CALL
         bind_variable_generally(call, values, i, parameter, context, definition);
         return;
     case VALUE_READ::EVALUATED: bind_evaluated_value(call, parameter, values.items[i]); return;
-    case VALUE_READ::COMPUTED_WORD:
-    case VALUE_READ::COMPUTED_NUMBER: break;
+    case VALUE_READ::COMPUTED_WORD: break;
     }
     OBJECT* variable = int_parameter_variable(call, parameter);
-    bool word = values.reads[i] == VALUE_READ::COMPUTED_WORD;
     if (variable->type == TYPE_LETTER::INT && variable->has_int_payload()) {
-        if (word)
-            variable->set_int_value(values.words[i]);
-        else
-            variable->copy_int_number(*values.numbers[i]);
+        variable->set_int_value(values.words[i]);
         return;
     }
     OBJECT number(TYPE_LETTER::INT);
-    if (word)
-        number.set_int_value(values.words[i]);
-    else
-        number.copy_int_number(*values.numbers[i]);
+    number.set_int_value(values.words[i]);
     if (const char* refusal = variable->assign_value(&number))
         raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
 }
@@ -1476,6 +1468,9 @@ TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, c
     OBJECT* target = linked >= 0 && values.reads[linked] == VALUE_READ::VARIABLE
                          ? parameter_link_of(values.items[linked], split->plan_linked_type, definition, listing)
                          : nullptr;
+    if (target == nullptr && values.unchecked >= 0 &&
+        !fits_site_type(cache->types[values.unchecked], values.items[values.unchecked].object))
+        return declined;
     std::int32_t slot = split->plan_linked_slot;
     if (target == nullptr && split->entry.linked_letter != TYPE_LETTER::NONE &&
         values.reads[0] == VALUE_READ::VARIABLE) {
