@@ -1434,10 +1434,11 @@ TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, c
 // (PARAMETER_PLAN), whose values are each a variable read in place (bound
 // as the general binding binds it), an int computed in place, or a value of
 // arithmetic without program code evaluated the general way (copied into
-// an int or a str parameter). Declined, with nothing the program sees,
-// where a value's type is not the one the site remembers or its parameter
-// does not take it so; the general way then runs the call. A site whose
-// routine or values never fit stops asking.
+// an int or a str parameter); an evaluation that fails raises as the
+// general way would raise at that node. Declined, with nothing the program
+// sees, where a value's type is not the one the site remembers or its
+// parameter does not take it so; the general way then runs the call. A
+// site whose routine or values never fit stops asking.
 [[gnu::noinline]] DIRECT_ENTRY enter_planned_call(TREE_NODE* call, CALL_SITE_CACHE* cache, const CALL_ARG& receiver,
                                                   bool explicit_receiver, const FIXED_NODE_LIST& nodes,
                                                   const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word) {
