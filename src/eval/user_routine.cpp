@@ -1212,11 +1212,12 @@ public:
     int unchecked = -1;
     long long words[DIRECT_INT_VALUES_MAX];
     VALUE_READ reads[DIRECT_INT_VALUES_MAX];
-    RESULT_LIST evaluated;
+    // Made at the first value evaluated the general way.
+    RESULT_LIST* evaluated = nullptr;
 
     PLANNED_VALUES() = default;
     ~PLANNED_VALUES() {
-        if (evaluated.count != 0) release_value_items(evaluated);
+        if (evaluated != nullptr) release_values(evaluated);
     }
     PLANNED_VALUES(const PLANNED_VALUES&) = delete;
     PLANNED_VALUES& operator=(const PLANNED_VALUES&) = delete;
@@ -1291,12 +1292,13 @@ PLANNED_READ read_planned_values(CALL_SITE_CACHE* cache, const ROUTINE_PARTS& sp
             if (never && int_operator_of(node) == NODE_OP::NONE) cache->direct = CALL_SITE_VALUES::NONE;
             return PLANNED_READ::DECLINED;
         }
-        int before = values.evaluated.count;
+        if (values.evaluated == nullptr) values.evaluated = new RESULT_LIST;
+        int before = values.evaluated->count;
         const PENDING_THROW* noted = execution.pending_throw;
-        node->evaluate(context, values.evaluated);
+        node->evaluate(context, *values.evaluated);
         if (execution.pending_throw != noted) return PLANNED_READ::THROWN;
-        if (values.evaluated.count != before + 1) return PLANNED_READ::DECLINED;
-        item = values.evaluated.tail->item;
+        if (values.evaluated->count != before + 1) return PLANNED_READ::DECLINED;
+        item = values.evaluated->tail->item;
         if (!fits_site_type(type, item.object) || !copied_by_plan(plan, item)) return PLANNED_READ::DECLINED;
         values.reads[i++] = VALUE_READ::EVALUATED;
     }
@@ -1488,10 +1490,13 @@ TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, c
         linked = -1;
         room = variables.enter_with_room(definition->left, sizeof(DIRECT_ROUTINE));
     }
-    int i = 0;
-    for (TREE_NODE* parameter : *split->entry.inputs) {
-        if (i != linked) bind_planned_value(call, i, parameter, context, definition, split->plan[i], values);
-        i++;
+    // A call of its one value linked has none left to bind.
+    if (count > (linked >= 0 ? 1 : 0)) {
+        int i = 0;
+        for (TREE_NODE* parameter : *split->entry.inputs) {
+            if (i != linked) bind_planned_value(call, i, parameter, context, definition, split->plan[i], values);
+            i++;
+        }
     }
     return DIRECT_ENTRY{made_direct_routine(room, variables, call, receiver, holder, results, word, definition, split),
                         false};
