@@ -1208,8 +1208,10 @@ public:
     // Each item is written before it is read: the items are left unmade.
     CALL_ARG* const items = reinterpret_cast<CALL_ARG*>(item_room_);
     int count = 0;
-    // The value whose type the link to it checks, not read yet (-1: none).
-    int unchecked = -1;
+    // The instance that the plan's linked parameter becomes the reference
+    // to, found with its value (null: none), and how the reference is made.
+    OBJECT* link_target = nullptr;
+    LINK_LISTING listing = LINK_LISTING::LISTED;
     long long words[DIRECT_INT_VALUES_MAX];
     VALUE_READ reads[DIRECT_INT_VALUES_MAX];
     // Made at the first value evaluated the general way.
@@ -1253,8 +1255,8 @@ bool copied_by_plan(PARAMETER_PLAN plan, const CALL_ARG& item) {
 // them, each checked against the type the site remembers for its place.
 // A node of a shape the plan never reads sets the site to go the general
 // way for good.
-PLANNED_READ read_planned_values(CALL_SITE_CACHE* cache, const ROUTINE_PARTS& split, const FIXED_NODE_LIST& nodes,
-                                 const CALL_ARG& context, PLANNED_VALUES& values) {
+PLANNED_READ read_planned_values(CALL_SITE_CACHE* cache, const ROUTINE_PARTS& split, TREE_NODE* definition,
+                                 const FIXED_NODE_LIST& nodes, const CALL_ARG& context, PLANNED_VALUES& values) {
     int i = 0;
     for (TREE_NODE* node : nodes) {
         CALL_ARG& item = values.items[i];
@@ -1264,7 +1266,8 @@ PLANNED_READ read_planned_values(CALL_SITE_CACHE* cache, const ROUTINE_PARTS& sp
             // The value that the plan links to is checked by the link,
             // which takes an instance of the type the site remembers only.
             if (i == split.plan_linked && type.user_type == split.plan_linked_type && type.user_type != nullptr) {
-                values.unchecked = i;
+                values.link_target = parameter_link_of(item, split.plan_linked_type, definition, values.listing);
+                if (values.link_target == nullptr && !fits_site_type(type, item.object)) return PLANNED_READ::DECLINED;
             } else if (!fits_site_type(type, item.object)) {
                 return PLANNED_READ::DECLINED;
             }
@@ -1458,7 +1461,7 @@ TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, c
         return declined;
     PLANNED_VALUES values;
     values.count = count;
-    PLANNED_READ read = read_planned_values(cache, *split, nodes, context, values);
+    PLANNED_READ read = read_planned_values(cache, *split, definition, nodes, context, values);
     if (read == PLANNED_READ::THROWN) return DIRECT_ENTRY{nullptr, true};
     if (read == PLANNED_READ::DECLINED) return declined;
     // The parameter that the plan makes a reference to an instance with
@@ -1467,13 +1470,8 @@ TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, c
     BODY_ACTIVATION variables;
     void* room = nullptr;
     int linked = split->plan_linked;
-    LINK_LISTING listing = LINK_LISTING::LISTED;
-    OBJECT* target = linked >= 0 && values.reads[linked] == VALUE_READ::VARIABLE
-                         ? parameter_link_of(values.items[linked], split->plan_linked_type, definition, listing)
-                         : nullptr;
-    if (target == nullptr && values.unchecked >= 0 &&
-        !fits_site_type(cache->types[values.unchecked], values.items[values.unchecked].object))
-        return declined;
+    LINK_LISTING listing = values.listing;
+    OBJECT* target = values.link_target;
     std::int32_t slot = split->plan_linked_slot;
     if (target == nullptr && split->entry.linked_letter != TYPE_LETTER::NONE &&
         values.reads[0] == VALUE_READ::VARIABLE) {
