@@ -232,27 +232,18 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     if (cache == nullptr) return;
     cache->routine = nullptr;
     cache->int_routine = nullptr;
-    cache->linked_routine = nullptr;
+    cache->planned_routine = nullptr;
     cache->start_type = nullptr;
     cache->start_body = nullptr;
     cache->names_user_type = false;
     cache->values_elsewhere = false;
     bool ints = true;
-    bool texts = true;
     for (int i = 0; i < count; i++) {
         cache->types[i] = type_of(items[i].object);
         if (cache->types[i].user_type != nullptr) cache->names_user_type = true;
         if (cache->types[i].letter != TYPE_LETTER::INT) ints = false;
-        if (cache->types[i].letter != TYPE_LETTER::INT && cache->types[i].letter != TYPE_LETTER::STR) texts = false;
     }
-    if (ints)
-        cache->direct = CALL_SITE_VALUES::INTS;
-    else if (count == 1 && cache->types[0].user_type != nullptr)
-        cache->direct = CALL_SITE_VALUES::INSTANCE;
-    else if (texts)
-        cache->direct = CALL_SITE_VALUES::TEXTS;
-    else
-        cache->direct = CALL_SITE_VALUES::NONE;
+    cache->direct = ints ? CALL_SITE_VALUES::INTS : CALL_SITE_VALUES::PLANNED;
     cache->count = count;
     cache->start = search.start;
     cache->statement = run.current_statement;

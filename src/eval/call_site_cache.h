@@ -30,9 +30,9 @@ struct CALL_SITE_TYPE {
 
 // What the values of a site's remembered search were, as far as a direct
 // call (eval/user_routine.h) runs them: none of its kinds, every value an
-// int, the one value an instance of a user type, or every value an int or a
-// str, a str at least.
-enum class CALL_SITE_VALUES : unsigned char { NONE, INTS, INSTANCE, TEXTS };
+// int, or values of other types, which a call bound by the routine's
+// parameter plan takes.
+enum class CALL_SITE_VALUES : unsigned char { NONE, INTS, PLANNED };
 
 // A call site's memory of its last successful search. Calls with more values
 // than MAX_TYPES are never remembered.
@@ -55,7 +55,7 @@ struct CALL_SITE_CACHE {
     CALL_SITE_TYPE types[MAX_TYPES];
 
     // Whether the site's values are of a kind that a direct call takes
-    // (eval/user_routine.h): ints, ints and strs, or one instance.
+    // (eval/user_routine.h): ints, or values that a parameter plan binds.
     bool takes_direct_values() const { return direct != CALL_SITE_VALUES::NONE; }
 
     // What a call of int values found out about the remembered routine the
@@ -66,10 +66,10 @@ struct CALL_SITE_CACHE {
     // start being worked out again. Null parts: nothing found yet.
     ROUTINE_PARTS* int_routine = nullptr;
     const TREE_NODE* int_receiver_type = nullptr;
-    // The same for a call of one instance: the parts of the remembered
-    // routine once a direct run found that it binds the instance as a
-    // reference (eval/user_routine.h). Null: not found yet.
-    ROUTINE_PARTS* linked_routine = nullptr;
+    // The same for a call of other values, which the routine's parameter
+    // plan binds (eval/user_routine.h).
+    ROUTINE_PARTS* planned_routine = nullptr;
+    const TREE_NODE* planned_receiver_type = nullptr;
     // The user type of the receiver whose body the remembered search began
     // in, and that body (`start`): where a search of the site on another
     // instance of that type begins. Null: the search began elsewhere.

@@ -125,6 +125,10 @@ bool linked_fresh_value(OBJECT* variable, OBJECT* source) {
 OBJECT* linkable_instance(const CALL_ARG& item, const TREE_NODE* type, TREE_NODE* definition, LINK_LISTING& listing) {
     if (item.owned) return nullptr;
     OBJECT* source = item.object->follow_alias_chain();
+    // A parameter that refers to an instance, handed on (a recursion's
+    // usual value), is bound as its instance: the general binding links
+    // to what a reference refers to.
+    if (source->type == TYPE_LETTER::REFERENCE) source = source->data.target;
     if (!is_linkable_instance_of(source, type)) return nullptr;
     bool by_value = is_alias_letter(item.object->type) || is_constant_mode(item.mode);
     if (by_value && !routine_is_read_only(definition)) return nullptr;
@@ -278,11 +282,15 @@ bool is_linked_container_letter(TYPE_LETTER letter) {
 }
 
 OBJECT* first_parameter_container(const CALL_ARGS* args, TYPE_LETTER letter) {
-    if (args->count == 0 || !fast_paths_on) return nullptr;
+    if (args->count == 0) return nullptr;
+    return container_link_of(args->items[0], letter);
+}
+
+OBJECT* container_link_of(const CALL_ARG& item, TYPE_LETTER letter) {
+    if (!fast_paths_on) return nullptr;
     // As resolve_call_arg resolves a variable that is neither an alias nor
     // constant: its value, not simple, by reference; no function result,
     // which the binding may take over instead.
-    const CALL_ARG& item = args->items[0];
     if (item.owned || is_alias_letter(item.object->type) || is_constant_mode(item.mode)) return nullptr;
     OBJECT* end = item.object->follow_alias_chain();
     // make_link links to what a reference refers to.
@@ -292,6 +300,11 @@ OBJECT* first_parameter_container(const CALL_ARGS* args, TYPE_LETTER letter) {
 
 OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NODE* definition, LINK_LISTING& listing) {
     return fast_paths_on ? linkable_instance(value, type, definition, listing) : nullptr;
+}
+
+void bind_parameter_value(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context,
+                          TREE_NODE* definition) {
+    bind_one(call, args, i, parameter, context, definition);
 }
 
 bool has_variadic_parameter(FIXED_NODE_LIST& parameters) {

@@ -48,6 +48,11 @@ bool has_variadic_parameter(FIXED_NODE_LIST& parameters);
 void bind_fixed_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, FIXED_NODE_LIST& parameters,
                            TREE_NODE* definition, int bound);
 
+// Binds the parameter, one of the input bracket's that is no `args`
+// parameter, to the call's `i`-th value as bind_fixed_parameters binds it.
+void bind_parameter_value(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context,
+                          TREE_NODE* definition);
+
 // When the first input parameter is of the user type `type`, starts
 // unbuilt and is no variable parameter: the argument object that its
 // binding, the first of the call, would make it a reference to without
@@ -64,6 +69,9 @@ OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_
 // as a variable. Null where the binding must run; always with the fast
 // paths off.
 OBJECT* first_parameter_container(const CALL_ARGS* args, TYPE_LETTER letter);
+
+// The same for the first value, `item`, read in place.
+OBJECT* container_link_of(const CALL_ARG& item, TYPE_LETTER letter);
 
 // Whether a parameter of the built-in type `letter` takes every variable of
 // its type as a reference (first_parameter_container).

@@ -27,6 +27,12 @@ enum class WORD_RUNS : unsigned char { UNKNOWN, YES, NEVER };
 
 struct FIXED_NODE_LIST;
 
+// How an input parameter takes a value that a call does not hand on as a
+// variable: an `int` parameter a number copied into it, a `str` parameter a
+// text copied into it; a parameter of any other type takes variables alone,
+// bound as the general binding binds them.
+enum class PARAMETER_PLAN : unsigned char { VARIABLES_ONLY, INT_COPY, STR_COPY };
+
 // What every call of a routine enters once its parts passed the checks of
 // a first call: the input parameters (null: none) and whether one of them
 // takes the values left over (`args`), whether
@@ -62,10 +68,20 @@ struct ROUTINE_PARTS {
     // or a routine without inputs: the number of its inputs; -1 for any
     // other routine, -2 until asked.
     int int_value_inputs = -2;
-    // The same for inputs that are each an `int` or a `str` parameter passed
-    // by value, a `str` at least, with a bit set for each `str` input.
-    int text_value_inputs = -2;
-    unsigned text_inputs = 0;
+    // A routine of that shape whose inputs are fixed parameters passed by
+    // value, up to CALL_SITE_CACHE::MAX_TYPES of them: their number, with
+    // how each takes a value that is no variable (PARAMETER_PLAN); -1 for
+    // any other routine, -2 until asked.
+    int planned_inputs = -2;
+    PARAMETER_PLAN plan[CALL_SITE_CACHE::MAX_TYPES] = {};
+    // The first of these inputs that is of a user type and starts unbuilt
+    // (-1: none), with its type and frame slot: a planned call whose value
+    // there is an instance that the binding would link it to makes it that
+    // reference with the routine's variables, as ROUTINE_ENTRY has it for
+    // a first parameter.
+    int plan_linked = -1;
+    const TREE_NODE* plan_linked_type = nullptr;
+    std::int32_t plan_linked_slot = -1;
     // Whether its calls may run on machine words (exec/word_function.h):
     // unknown until the first call asks; never once a run met what it can
     // not run.

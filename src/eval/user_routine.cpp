@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "base/str_data.h"
 #include "base/error.h"
@@ -14,6 +15,7 @@
 #include "eval/direct_operands.h"
 #include "eval/parameter_binding.h"
 #include "eval/perform_call.h"
+#include "eval/result_takeover.h"
 #include "eval/routine_record.h"
 #include "eval/signature_key_memo.h"
 #include "eval/activation_frames.h"
@@ -674,28 +676,6 @@ FIXED_NODE_LIST* output_parameters(const ROUTINE_PARTS& split) {
     return split.parts[split.count - 2]->argument_nodes();
 }
 
-// The inputs of such a routine whose parameters are each an `int` or a
-// `str` passed by value, a `str` at least: their number, with a bit set in
-// `texts` for each `str`; -1 and -2 as count_int_value_inputs gives them.
-int count_text_value_inputs(const ROUTINE_PARTS& split, unsigned& texts) {
-    texts = 0;
-    FIXED_NODE_LIST* inputs;
-    if (int verdict = input_parameters_of(split, inputs); verdict < 0) return verdict;
-    if (inputs->count > CALL_SITE_CACHE::MAX_TYPES) return -1;
-    int i = 0;
-    for (TREE_NODE* parameter : *inputs) {
-        if (is_variable_argument(parameter->argument_kind)) return -1;
-        const char* type = parameter->declared_type_name();
-        if (std::strcmp(type, "str") == 0) {
-            texts |= 1u << i;
-        } else if (std::strcmp(type, "int") != 0) {
-            return -1;
-        }
-        i++;
-    }
-    return texts != 0 ? i : -1;
-}
-
 // The parts of the definition when it is such a routine of `count` inputs;
 // null otherwise.
 bool parts_made(TREE_NODE* definition) {
@@ -1144,150 +1124,378 @@ ROUTINE_PARTS* linked_value_routine(TREE_NODE* definition, bool procedure) {
     return split;
 }
 
-// The routine that the call's site remembers for its one value, read in
-// place as `value`, when the value is an instance that the routine's first
-// and only input parameter is bound to as a reference (ROUTINE_ENTRY), and
-// the routine is a function or a procedure as the call asks: what the
-// general way would find and enter; with its parts. False for every other
-// call, which the general way runs, refusals included. A site whose routine
-// declines such a binding stops asking until its memory is renewed: the
-// calls of a routine that changes more than its parameters, handed a
-// constant instance, go the general way at once. `holder`: the value the
-// receiver stands for, as remembered_int_value_routine has it.
-bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CALL_ARG& receiver,
-                               bool explicit_receiver, bool procedure, const FIXED_NODE_LIST& nodes,
-                               const CALL_ARG& context, TREE_NODE*& definition, ROUTINE_PARTS*& split, OBJECT*& target,
-                               OBJECT*& holder, LINK_LISTING& listing) {
-    if (nodes.count != 1) return false;
-    // A receiver of a built-in type sends the call to its type's methods
-    // first.
-    holder = receiver_target(receiver);
-    if (holder != nullptr && lower_letter(holder->type) != TYPE_LETTER::INSTANCE) return false;
-    CALL_ARG value;
-    if (!direct_variable_arg(nodes.head->node, value, context)) return false;
-    CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
-    split = cache->linked_routine;
-    if (split != nullptr) {
-        // The parameter is made a reference only to an instance of its own
-        // type, the type the site remembers for the value: the link answers
-        // the value's part of the search.
-        definition = routine_remembered_apart_from_values(cache, search, 1);
-        if (definition == nullptr) return false;
-        target = parameter_link_of(value, split->entry.linked_type, definition, listing);
-        if (target != nullptr) return true;
-        // A value of another type keeps the site asking.
-        if (routine_remembered_in(cache, search, &value, 1) != nullptr) cache->direct = CALL_SITE_VALUES::NONE;
-        return false;
-    }
-    definition = routine_remembered_in(cache, search, &value, 1);
-    if (definition == nullptr) return false;
-    split = linked_value_routine(definition, procedure);
-    if (split == nullptr || split->entry.linked_type != cache->types[0].user_type) {
-        cache->direct = CALL_SITE_VALUES::NONE;
-        return false;
-    }
-    cache->linked_routine = split;
-    target = parameter_link_of(value, split->entry.linked_type, definition, listing);
-    if (target == nullptr) cache->direct = CALL_SITE_VALUES::NONE;
-    return target != nullptr;
-}
-
-// enter_direct_int_call for a call of one instance (remembered_linked_routine).
-[[gnu::noinline]] DIRECT_ENTRY enter_direct_linked_call(TREE_NODE* call, CALL_SITE_CACHE* cache,
-                                                        const CALL_ARG& receiver, bool explicit_receiver,
-                                                        const FIXED_NODE_LIST& nodes, const CALL_ARG& context,
-                                                        RESULT_LIST* results, WORD_RESULT* word) {
-    TREE_NODE* definition = nullptr;
-    ROUTINE_PARTS* split = nullptr;
-    OBJECT* target = nullptr;
-    OBJECT* holder = nullptr;
-    LINK_LISTING listing = LINK_LISTING::LISTED;
-    if (!remembered_linked_routine(call, cache, receiver, explicit_receiver, results == nullptr, nodes, context,
-                                   definition, split, target, holder, listing))
-        return DIRECT_ENTRY{nullptr, false};
-    BODY_ACTIVATION variables;
-    void* room = variables.enter_linked_with_room(definition->left, sizeof(DIRECT_ROUTINE), split->entry.linked_slot,
-                                                  target, listing);
-    return DIRECT_ENTRY{made_direct_routine(room, variables, call, receiver, holder, results, word, definition, split),
-                        false};
-}
-
-// The parts of the definition when it is a routine of `count` int and str
-// inputs (count_text_value_inputs); null otherwise.
-ROUTINE_PARTS* text_value_routine(TREE_NODE* definition, int count) {
-    ROUTINE_RECORD* record = existing_routine_record(routine_number(definition));
-    if (record == nullptr || !record->parts.made) return nullptr;
-    ROUTINE_PARTS& split = record->parts;
-    if (split.text_value_inputs == -2) split.text_value_inputs = count_text_value_inputs(split, split.text_inputs);
-    return split.text_value_inputs == count ? &split : nullptr;
-}
-
-// Binds each value into its parameter as the general binding binds it:
-// an int's number copied, a str's text copied into the parameter just
-// made (bound_str_value), which nothing links to, holds or reads yet.
-void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT* const* values) {
+// The plan of the routine's input parameters (ROUTINE_PARTS::plan): their
+// number, or -1 where a parameter is a variable parameter or an `args`
+// one, or they are more than a site remembers; -2 while its parameter lists
+// have not been read by a general call.
+int plan_parameters(ROUTINE_PARTS& split, TREE_NODE* definition) {
+    FIXED_NODE_LIST* inputs;
+    if (int verdict = input_parameters_of(split, inputs); verdict < 0) return verdict;
+    if (split.entry.variadic || inputs->count > CALL_SITE_CACHE::MAX_TYPES) return -1;
     int i = 0;
-    for (TREE_NODE* parameter : parameters) {
-        OBJECT* variable = int_parameter_variable(call, parameter);
-        OBJECT* value = values[i++];
-        if (lower_letter(value->type) == TYPE_LETTER::STR && variable->type == TYPE_LETTER::STR &&
-            variable->data.str != nullptr && !variable->has_referrers()) {
-            variable->note_proof_change();
-            variable->data.str->text.assign(value->data.str->text);
-            variable->data.str->restart_reading();
+    for (TREE_NODE* parameter : *inputs) {
+        if (is_variable_argument(parameter->argument_kind)) return -1;
+        const char* type = parameter->declared_type_name();
+        if (std::strcmp(type, "int") == 0)
+            split.plan[i] = PARAMETER_PLAN::INT_COPY;
+        else if (std::strcmp(type, "str") == 0)
+            split.plan[i] = PARAMETER_PLAN::STR_COPY;
+        else
+            split.plan[i] = PARAMETER_PLAN::VARIABLES_ONLY;
+        if (split.plan[i] == PARAMETER_PLAN::VARIABLES_ONLY && split.plan_linked < 0 &&
+            parameter->frame_body == definition->left->scope()->frame_number) {
+            if (const TREE_NODE* type = unbuilt_variable_type(parameter)) {
+                split.plan_linked = i;
+                split.plan_linked_type = type;
+                split.plan_linked_slot = parameter->frame_slot;
+            }
+        }
+        i++;
+    }
+    return i;
+}
+
+// The parts of the definition, with its parameter plan, when the plan is
+// made and counts `count` inputs; null otherwise. `settled`: whether the
+// answer holds for good (the routine's first call made its entry).
+ROUTINE_PARTS* planned_routine(TREE_NODE* definition, int count, bool& settled) {
+    settled = false;
+    ROUTINE_RECORD* record = existing_routine_record(routine_number(definition));
+    if (record == nullptr || !record->parts.made || !record->parts.entry.made) return nullptr;
+    ROUTINE_PARTS& split = record->parts;
+    if (split.planned_inputs == -2) split.planned_inputs = plan_parameters(split, definition);
+    settled = split.planned_inputs != -2;
+    return split.planned_inputs == count ? &split : nullptr;
+}
+
+// How a planned call reads one value: a variable read in place, an int
+// computed in place in a word, or a value evaluated the general way.
+enum class VALUE_READ : unsigned char { VARIABLE, COMPUTED_WORD, EVALUATED };
+
+// Whether an operand is read without program code: a literal, or a
+// variable whose value is of a built-in type other than code (an
+// instance's operator is program code).
+bool is_plain_operand(TREE_NODE* node, const CALL_ARG& context) {
+    if (node == nullptr) return false;
+    switch (node->eval_handler) {
+    case EVAL_HANDLER::eval_int_literal:
+    case EVAL_HANDLER::eval_real_literal:
+    case EVAL_HANDLER::eval_char_literal:
+    case EVAL_HANDLER::eval_str_literal: return true;
+    case EVAL_HANDLER::eval_variable: {
+        OBJECT* variable = direct_variable_object(node, context);
+        if (variable == nullptr) return false;
+        TYPE_LETTER letter = lower_letter(variable->final_target()->type);
+        return letter != TYPE_LETTER::INSTANCE && letter != TYPE_LETTER::CODE;
+    }
+    default: return false;
+    }
+}
+
+// Whether evaluating the node runs no program code: arithmetic of plain
+// operands. Such a value, evaluated before the call declines, is evaluated
+// again by the general way with nothing seen of the first time.
+bool evaluates_without_code(TREE_NODE* node, const CALL_ARG& context) {
+    return int_operator_of(node) != NODE_OP::NONE && is_plain_operand(node->left, context) &&
+           is_plain_operand(node->right, context);
+}
+
+// The values of a planned call as they were read; the values evaluated
+// the general way are owned here and released on every way out, once the
+// parameters have copied them.
+class PLANNED_VALUES {
+public:
+    // Each item is written before it is read: the items are left unmade.
+    CALL_ARG* const items = reinterpret_cast<CALL_ARG*>(item_room_);
+    int count = 0;
+    // The instance that the plan's linked parameter becomes the reference
+    // to, found with its value (null: none), and how the reference is made.
+    OBJECT* link_target = nullptr;
+    LINK_LISTING listing = LINK_LISTING::LISTED;
+    long long words[DIRECT_INT_VALUES_MAX];
+    VALUE_READ reads[DIRECT_INT_VALUES_MAX];
+    // Made at the first value evaluated the general way.
+    RESULT_LIST* evaluated = nullptr;
+
+    PLANNED_VALUES() = default;
+    ~PLANNED_VALUES() {
+        if (evaluated != nullptr) release_values(evaluated);
+    }
+    PLANNED_VALUES(const PLANNED_VALUES&) = delete;
+    PLANNED_VALUES& operator=(const PLANNED_VALUES&) = delete;
+
+private:
+    static_assert(std::is_trivially_copyable_v<CALL_ARG> && std::is_trivially_destructible_v<CALL_ARG>,
+                  "items in place are written by plain copies");
+    alignas(CALL_ARG) unsigned char item_room_[DIRECT_INT_VALUES_MAX * sizeof(CALL_ARG)];
+};
+
+// How reading the values went: all read, declined with nothing seen by the
+// program, or an exception became pending while a value was evaluated.
+enum class PLANNED_READ : unsigned char { READ, DECLINED, THROWN };
+
+// Whether an evaluated value is of a kind that its parameter copies.
+bool copied_by_plan(PARAMETER_PLAN plan, const CALL_ARG& item) {
+    OBJECT* end = item.object->follow_alias_chain();
+    if (plan == PARAMETER_PLAN::INT_COPY) return end->type == TYPE_LETTER::INT;
+    return lower_letter(end->type) == TYPE_LETTER::STR && end->data.str != nullptr;
+}
+
+// Whether a value's type is the one the site remembers for its place, read
+// as the key reads it: through every link to the held type.
+[[gnu::always_inline]] inline bool fits_site_type(const CALL_SITE_TYPE& remembered, OBJECT* object) {
+    OBJECT* target = object->final_target();
+    TYPE_LETTER letter = lower_letter(target->type);
+    if (letter != remembered.letter) return false;
+    return letter != TYPE_LETTER::INSTANCE ||
+           (target->data.instance != nullptr ? target->data.instance->type : nullptr) == remembered.user_type;
+}
+
+// Reads the call's values in order, as the general evaluation would find
+// them, each checked against the type the site remembers for its place.
+// A node of a shape the plan never reads sets the site to go the general
+// way for good.
+PLANNED_READ read_planned_values(CALL_SITE_CACHE* cache, const ROUTINE_PARTS& split, TREE_NODE* definition,
+                                 const FIXED_NODE_LIST& nodes, const CALL_ARG& context, PLANNED_VALUES& values) {
+    int i = 0;
+    for (TREE_NODE* node : nodes) {
+        CALL_ARG& item = values.items[i];
+        const CALL_SITE_TYPE& type = cache->types[i];
+        PARAMETER_PLAN plan = split.plan[i];
+        if (direct_variable_arg(node, item, context)) {
+            // The value that the plan links to is checked by the link,
+            // which takes an instance of the type the site remembers only.
+            if (i == split.plan_linked && type.user_type == split.plan_linked_type && type.user_type != nullptr) {
+                values.link_target = parameter_link_of(item, split.plan_linked_type, definition, values.listing);
+                if (values.link_target == nullptr && !fits_site_type(type, item.object)) return PLANNED_READ::DECLINED;
+            } else if (!fits_site_type(type, item.object)) {
+                return PLANNED_READ::DECLINED;
+            }
+            values.reads[i++] = VALUE_READ::VARIABLE;
             continue;
         }
-        if (const char* refusal = variable->assign_value(value))
-            raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
+        item = CALL_ARG();
+        // A variable node that is not read in place now (a running call
+        // left values on it) may be again.
+        bool never = node->eval_handler != EVAL_HANDLER::eval_variable;
+        if (plan == PARAMETER_PLAN::VARIABLES_ONLY) {
+            if (never) cache->direct = CALL_SITE_VALUES::NONE;
+            return PLANNED_READ::DECLINED;
+        }
+        if (plan == PARAMETER_PLAN::INT_COPY && type.letter == TYPE_LETTER::INT) {
+            SMALL_READ read = small_int_value(node, values.words[i], context);
+            if (read == SMALL_READ::WORD) {
+                values.reads[i++] = VALUE_READ::COMPUTED_WORD;
+                continue;
+            }
+            // A number beyond a word is evaluated the general way.
+            if (read == SMALL_READ::OTHER) never = false;
+        }
+        if (!evaluates_without_code(node, context)) {
+            if (never && int_operator_of(node) == NODE_OP::NONE) cache->direct = CALL_SITE_VALUES::NONE;
+            return PLANNED_READ::DECLINED;
+        }
+        if (values.evaluated == nullptr) values.evaluated = new RESULT_LIST;
+        int before = values.evaluated->count;
+        const PENDING_THROW* noted = execution.pending_throw;
+        node->evaluate(context, *values.evaluated);
+        if (execution.pending_throw != noted) return PLANNED_READ::THROWN;
+        if (values.evaluated->count != before + 1) return PLANNED_READ::DECLINED;
+        item = values.evaluated->tail->item;
+        if (!fits_site_type(type, item.object) || !copied_by_plan(plan, item)) return PLANNED_READ::DECLINED;
+        values.reads[i++] = VALUE_READ::EVALUATED;
     }
+    return PLANNED_READ::READ;
 }
 
-// enter_direct_int_call for a call of int and str values, each a variable
-// read in place whose type its parameter has, which the site remembers its
-// routine for: what the general way would find, enter and bind. A site
-// whose routine takes other values stops asking.
-[[gnu::noinline]] DIRECT_ENTRY enter_direct_text_call(TREE_NODE* call, CALL_SITE_CACHE* cache, const CALL_ARG& receiver,
-                                                      bool explicit_receiver, const FIXED_NODE_LIST& nodes,
-                                                      const CALL_ARG& context, RESULT_LIST* results,
-                                                      WORD_RESULT* word) {
+// Copies a value evaluated the general way into its parameter, an int's
+// number or a str's text, as the general binding copies it; a function's
+// result that dies with the call hands its text over.
+void bind_evaluated_value(TREE_NODE* call, TREE_NODE* parameter, const CALL_ARG& item) {
+    OBJECT* variable = int_parameter_variable(call, parameter);
+    OBJECT* end = item.object->follow_alias_chain();
+    if (lower_letter(end->type) == TYPE_LETTER::STR && variable->type == TYPE_LETTER::STR &&
+        variable->data.str != nullptr && !variable->has_referrers()) {
+        variable->note_proof_change();
+        if (end == item.object && result_moves_as_copy(item)) {
+            end->note_proof_change();
+            variable->data.str->text = std::move(end->data.str->text);
+        } else {
+            variable->data.str->text.assign(end->data.str->text);
+        }
+        variable->data.str->restart_reading();
+        return;
+    }
+    if (const char* refusal = variable->assign_value(end))
+        raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
+}
+
+// A variable's int copied into an int parameter, or its str's text into a
+// str parameter just made, which nothing links to, holds or reads yet: what
+// the general binding does with such a value. False, with nothing done,
+// for a value of another type.
+bool copied_variable_value(TREE_NODE* call, TREE_NODE* parameter, PARAMETER_PLAN plan, const CALL_ARG& item) {
+    OBJECT* end = item.object->follow_alias_chain();
+    OBJECT* variable = int_parameter_variable(call, parameter);
+    if (plan == PARAMETER_PLAN::INT_COPY) {
+        if (end->type != TYPE_LETTER::INT || variable->type != TYPE_LETTER::INT) return false;
+        if (const char* refusal = variable->assign_value(end))
+            raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
+        return true;
+    }
+    if (lower_letter(end->type) != TYPE_LETTER::STR || end == variable || end->data.str == nullptr ||
+        variable->type != TYPE_LETTER::STR || variable->data.str == nullptr || variable->has_referrers())
+        return false;
+    variable->note_proof_change();
+    variable->data.str->text.assign(end->data.str->text);
+    variable->data.str->restart_reading();
+    return true;
+}
+
+// A variable's value bound as the general binding binds it, with the
+// values' records made for it. Out of line: the usual values are copied.
+[[gnu::noinline]] void bind_variable_generally(TREE_NODE* call, PLANNED_VALUES& values, int i, TREE_NODE* parameter,
+                                               const CALL_ARG& context, TREE_NODE* definition) {
+    CALL_ARGS args;
+    args.items = values.items;
+    args.count = values.count;
+    bind_parameter_value(call, &args, i, parameter, context, definition);
+}
+
+// Binds one value into its parameter by the way it was read.
+void bind_planned_value(TREE_NODE* call, int i, TREE_NODE* parameter, const CALL_ARG& context, TREE_NODE* definition,
+                        PARAMETER_PLAN plan, PLANNED_VALUES& values) {
+    switch (values.reads[i]) {
+    case VALUE_READ::VARIABLE:
+        // An int for an int parameter and a str for a str parameter, the
+        // usual values, are copied as the general binding copies them.
+        if (plan != PARAMETER_PLAN::VARIABLES_ONLY && copied_variable_value(call, parameter, plan, values.items[i]))
+            return;
+        bind_variable_generally(call, values, i, parameter, context, definition);
+        return;
+    case VALUE_READ::EVALUATED: bind_evaluated_value(call, parameter, values.items[i]); return;
+    case VALUE_READ::COMPUTED_WORD: break;
+    }
+    OBJECT* variable = int_parameter_variable(call, parameter);
+    if (variable->type == TYPE_LETTER::INT && variable->has_int_payload()) {
+        variable->set_int_value(values.words[i]);
+        return;
+    }
+    OBJECT number(TYPE_LETTER::INT);
+    number.set_int_value(values.words[i]);
+    if (const char* refusal = variable->assign_value(&number))
+        raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
+}
+
+// Where the search of the site begins for the call on `holder` (null:
+// none), as search_start has it; the body of the receiver's type that the
+// site remembers is not looked up again.
+TREE_NODE* planned_search_start(TREE_NODE* call, const CALL_SITE_CACHE* cache, const CALL_ARG& receiver, OBJECT* holder,
+                                bool explicit_receiver) {
+    if (explicit_receiver && holder != nullptr && holder->data.instance->type != nullptr &&
+        holder->data.instance->type == cache->start_type)
+        return cache->start_body;
+    return search_start(call, receiver, nullptr, explicit_receiver);
+}
+
+// The routine that the site remembers for the call and its parts, with
+// its parameter plan: found the first time through the search's inputs,
+// then kept in the site's memory (planned_routine) with the receiver's type,
+// which with the call's kind and the running statement (where a value's
+// key part names a user type) decides the search alone. False for every
+// other call; a site whose routine has no plan for its values, or is of
+// the other kind, stops asking.
+[[gnu::always_inline]] inline bool site_planned_routine(TREE_NODE* call, CALL_SITE_CACHE* cache,
+                                                        const CALL_ARG& receiver, OBJECT* holder,
+                                                        bool explicit_receiver, bool procedure, int count,
+                                                        TREE_NODE*& definition, ROUTINE_PARTS*& split) {
+    const TREE_NODE* type = explicit_receiver && holder != nullptr ? holder->data.instance->type : nullptr;
+    if (cache->names_user_type && cache->statement != run.current_statement) return false;
+    if (cache->planned_routine != nullptr) {
+        if (cache->procedure != procedure || cache->explicit_receiver != explicit_receiver ||
+            cache->planned_receiver_type != type)
+            return false;
+        definition = cache->routine;
+        split = cache->planned_routine;
+        return true;
+    }
+    CALL_SITE_SEARCH search{planned_search_start(call, cache, receiver, holder, explicit_receiver), procedure,
+                            explicit_receiver};
+    definition = routine_remembered_apart_from_values(cache, search, count);
+    if (definition == nullptr) return false;
+    bool settled = false;
+    split = planned_routine(definition, count, settled);
+    if (split == nullptr || split->function == procedure) {
+        if (settled) cache->direct = CALL_SITE_VALUES::NONE;
+        return false;
+    }
+    cache->planned_routine = split;
+    cache->planned_receiver_type = type;
+    return true;
+}
+
+// enter_direct_int_call for a site whose values are not all ints: the call
+// of the routine the site remembers, bound by the routine's parameter plan
+// (PARAMETER_PLAN), whose values are each a variable read in place (bound
+// as the general binding binds it), an int computed in place, or a value of
+// arithmetic without program code evaluated the general way (copied into
+// an int or a str parameter); an evaluation that fails raises as the
+// general way would raise at that node. Declined, with nothing the program
+// sees, where a value's type is not the one the site remembers or its
+// parameter does not take it so; the general way then runs the call. A
+// site whose routine or values never fit stops asking.
+[[gnu::noinline]] DIRECT_ENTRY enter_planned_call(TREE_NODE* call, CALL_SITE_CACHE* cache, const CALL_ARG& receiver,
+                                                  bool explicit_receiver, const FIXED_NODE_LIST& nodes,
+                                                  const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word) {
     constexpr DIRECT_ENTRY declined{nullptr, false};
     int count = nodes.count;
-    if (count != cache->count || count > CALL_SITE_CACHE::MAX_TYPES) return declined;
+    if (count != cache->count) return declined;
     // A receiver of a built-in type sends the call to its type's methods
     // first.
     OBJECT* holder = receiver_target(receiver);
     if (holder != nullptr && lower_letter(holder->type) != TYPE_LETTER::INSTANCE) return declined;
-    CALL_ARG items[CALL_SITE_CACHE::MAX_TYPES];
-    int i = 0;
-    for (TREE_NODE* node : nodes) {
-        if (!direct_variable_arg(node, items[i], context)) return declined;
-        i++;
-    }
-    CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), results == nullptr,
-                            explicit_receiver};
-    TREE_NODE* definition = routine_remembered_in(cache, search, items, count);
-    if (definition == nullptr) return declined;
-    ROUTINE_PARTS* split = text_value_routine(definition, count);
-    if (split == nullptr || split->function == (results == nullptr)) {
-        if (parts_made(definition)) cache->direct = CALL_SITE_VALUES::NONE;
+    bool procedure = results == nullptr;
+    TREE_NODE* definition = nullptr;
+    ROUTINE_PARTS* split = nullptr;
+    if (!site_planned_routine(call, cache, receiver, holder, explicit_receiver, procedure, count, definition, split))
         return declined;
-    }
-    // Each value as its parameter takes it: an int for an int, a str with
-    // its text for a str, read where it stands.
-    OBJECT* values[CALL_SITE_CACHE::MAX_TYPES];
-    for (i = 0; i < count; i++) {
-        OBJECT* end = items[i].object->follow_alias_chain();
-        bool text = (split->text_inputs >> i) & 1u;
-        // A str that an `any` holds, a list's element as a rule, counts as
-        // a str.
-        bool fits = text ? lower_letter(end->type) == TYPE_LETTER::STR && end->data.str != nullptr
-                         : end->type == TYPE_LETTER::INT;
-        if (!fits) return declined;
-        values[i] = end;
-    }
+    PLANNED_VALUES values;
+    values.count = count;
+    PLANNED_READ read = read_planned_values(cache, *split, definition, nodes, context, values);
+    if (read == PLANNED_READ::THROWN) return DIRECT_ENTRY{nullptr, true};
+    if (read == PLANNED_READ::DECLINED) return declined;
+    // The parameter that the plan makes a reference to an instance with
+    // the routine's variables is bound so, when its value is such an
+    // instance; each other one after.
     BODY_ACTIVATION variables;
-    void* room = variables.enter_with_room(definition->left, sizeof(DIRECT_ROUTINE));
-    bind_text_values(call, *split->parts[0]->argument_nodes(), values);
+    void* room = nullptr;
+    int linked = split->plan_linked;
+    LINK_LISTING listing = values.listing;
+    OBJECT* target = values.link_target;
+    std::int32_t slot = split->plan_linked_slot;
+    if (target == nullptr && split->entry.linked_letter != TYPE_LETTER::NONE &&
+        values.reads[0] == VALUE_READ::VARIABLE) {
+        // A first parameter of a built-in container type, which the
+        // routine's entry makes the reference to a variable's value of
+        // that type (ROUTINE_ENTRY).
+        target = container_link_of(values.items[0], split->entry.linked_letter);
+        linked = 0;
+        slot = split->entry.linked_slot;
+    }
+    if (target != nullptr) {
+        room = variables.enter_linked_with_room(definition->left, sizeof(DIRECT_ROUTINE), slot, target, listing);
+    } else {
+        linked = -1;
+        room = variables.enter_with_room(definition->left, sizeof(DIRECT_ROUTINE));
+    }
+    // A call of its one value linked has none left to bind.
+    if (count > (linked >= 0 ? 1 : 0)) {
+        int i = 0;
+        for (TREE_NODE* parameter : *split->entry.inputs) {
+            if (i != linked) bind_planned_value(call, i, parameter, context, definition, split->plan[i], values);
+            i++;
+        }
+    }
     return DIRECT_ENTRY{made_direct_routine(room, variables, call, receiver, holder, results, word, definition, split),
                         false};
 }
@@ -1304,7 +1512,7 @@ void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT
                                                      const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word,
                                                      CALL_SITE_CACHE* cache) {
     // A site that remembers nothing, or values of other types, declines
-    // here, in site_int_value_routine or in remembered_linked_routine.
+    // here, in site_int_value_routine or in enter_planned_call.
     // A caller that found the site's memory asked the fast paths and the
     // argument node already (run_direct_call_at_site).
     if (cache == nullptr) {
@@ -1317,10 +1525,8 @@ void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT
     // Int values, the usual kind, in one test; a site whose routine was
     // found to take other values declines in two.
     if (cache->direct != CALL_SITE_VALUES::INTS) {
-        if (cache->direct == CALL_SITE_VALUES::INSTANCE)
-            return enter_direct_linked_call(call, cache, receiver, explicit_receiver, *nodes, context, results, word);
-        if (cache->direct == CALL_SITE_VALUES::TEXTS)
-            return enter_direct_text_call(call, cache, receiver, explicit_receiver, *nodes, context, results, word);
+        if (cache->direct == CALL_SITE_VALUES::PLANNED)
+            return enter_planned_call(call, cache, receiver, explicit_receiver, *nodes, context, results, word);
         return DIRECT_ENTRY{nullptr, false};
     }
     TREE_NODE* definition = nullptr;

@@ -156,11 +156,12 @@ void append_word_result(RESULT_LIST& results, long long word, bool held = false)
 // links to and that keeps no text leaves that word in `word` instead of a
 // result: what the result would hold.
 //
-// A call of one value, a variable read in place that holds an instance of
-// a user type, runs the same way when the site remembers the routine for
-// that type and the routine's first parameter would be bound as a
-// reference to the instance (BODY_ACTIVATION::enter_linked): the parameter
-// is made that reference with the routine's variables.
+// A call whose values are not all ints runs the same way by the routine's
+// parameter plan (eval/routine_record.h, PARAMETER_PLAN) when the site
+// remembers the routine for the values' types: each value a variable read
+// in place, bound as the general binding binds it, an int computed in
+// place for an int parameter, or arithmetic without program code evaluated
+// the general way and copied into an int or a str parameter.
 [[nodiscard]] bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                        const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word = nullptr);
 
