@@ -18,7 +18,7 @@
 
 namespace {
 
-enum class OP { PLUS, MINUS, TIMES, DIVIDE, MODULO, POWER };
+using OP = NUMBER_OP;
 
 const char* operator_text(OP op) {
     switch (op) {
@@ -139,28 +139,27 @@ bool wide_shifted_up(WIDE v, int k, WIDE& result) {
     return true;
 }
 
-// The operation of real_operation below on two reals whose digits machine
-// words hold, computed in 128 bits with the same cuts toward zero and the
-// same lift of a fraction of nines, into `a`. False, and `a` unchanged,
-// where the result leaves a word, and for a zero result, whose sign the
-// general path decides.
-bool word_real_operation(OP op, BIG_REAL& a, const BIG_REAL& b, int p) {
-    long long x, y;
-    if (p < 0 || p > wide_digits || !word_real(a, x) || !word_real(b, y)) return false;
+// The operation of real_operation below on two reals given as digits in
+// machine words x and y at scales sx and sy (from 0 to the digits of a
+// word), computed in 128 bits with the same cuts toward zero and the same
+// lift of a fraction of nines: the result's digits and scale. False where
+// the result leaves a word, and for a zero result, whose sign the general
+// path decides. The divisor y is not zero.
+bool word_real_digits(OP op, long long x, int sx, long long y, int sy, int p, long long& digits, int& scale) {
+    if (p < 0 || p > wide_digits) return false;
     WIDE result;
-    int scale;
     switch (op) {
     case OP::PLUS:
     case OP::MINUS: {
-        scale = a.scale > b.scale ? a.scale : b.scale;
-        WIDE left = WIDE(x) * wide_power_of_ten(scale - a.scale);
-        WIDE right = WIDE(y) * wide_power_of_ten(scale - b.scale);
+        scale = sx > sy ? sx : sy;
+        WIDE left = WIDE(x) * wide_power_of_ten(scale - sx);
+        WIDE right = WIDE(y) * wide_power_of_ten(scale - sy);
         result = op == OP::PLUS ? left + right : left - right;
         break;
     }
     case OP::TIMES: {
         WIDE product = WIDE(x) * y;
-        int product_scale = a.scale + b.scale;
+        int product_scale = sx + sy;
         if (product_scale >= p) {
             result = product / wide_power_of_ten(product_scale - p);
         } else if (!wide_shifted_up(product, p - product_scale, result)) {
@@ -172,13 +171,13 @@ bool word_real_operation(OP op, BIG_REAL& a, const BIG_REAL& b, int p) {
     case OP::DIVIDE: {
         // The dividend at the divisor's scale plus p, then the quotient of
         // the digits, both cut toward zero.
-        int dividend_scale = p + b.scale;
+        int dividend_scale = p + sy;
         WIDE dividend;
-        if (dividend_scale >= a.scale) {
-            if (!wide_shifted_up(x, dividend_scale - a.scale, dividend)) return false;
+        if (dividend_scale >= sx) {
+            if (!wide_shifted_up(x, dividend_scale - sx, dividend)) return false;
         } else {
-            if (a.scale - dividend_scale > wide_digits) return false;
-            dividend = x / wide_power_of_ten(a.scale - dividend_scale);
+            if (sx - dividend_scale > wide_digits) return false;
+            dividend = x / wide_power_of_ten(sx - dividend_scale);
         }
         result = dividend / y;
         scale = p;
@@ -199,8 +198,34 @@ bool word_real_operation(OP op, BIG_REAL& a, const BIG_REAL& b, int p) {
             }
         }
     }
-    a.set_word(static_cast<long long>(result), scale);
+    digits = static_cast<long long>(result);
     return true;
+}
+
+// word_real_digits on two reals whose digits machine words hold, into `a`;
+// false, and `a` unchanged, where it declines.
+bool word_real_operation(OP op, BIG_REAL& a, const BIG_REAL& b, int p) {
+    long long x, y, digits;
+    int scale;
+    if (!word_real(a, x) || !word_real(b, y) || !word_real_digits(op, x, a.scale, y, b.scale, p, digits, scale))
+        return false;
+    a.set_word(digits, scale);
+    return true;
+}
+
+// The digits and scale of a number operand with a value in machine words:
+// a real that word_real reads, or an int kept in its word at scale 0. False
+// for every other object, and for a link.
+bool word_number(const OBJECT* object, long long& digits, int& scale) {
+    if (is_either_case_of(object->type, TYPE_LETTER::REAL)) {
+        const BIG_REAL* real = object->data.real_value;
+        if (real == nullptr || !word_real(*real, digits)) return false;
+        scale = real->scale;
+        return true;
+    }
+    scale = 0;
+    return is_either_case_of(object->type, TYPE_LETTER::INT) && object->has_int_payload() && object->holds_int_word() &&
+           object->int_word_value(digits);
 }
 
 // Products and quotients are the true value cut toward zero to p fraction
@@ -374,6 +399,22 @@ const char* op_exchanged_assign(EXCHANGING_OP op, OBJECT* target, OBJECT* left) 
         t->data.str->text.prepend(text);
     }
     return nullptr;
+}
+
+bool op_word_real_result(NUMBER_OP op, OBJECT* result, const OBJECT* a, const OBJECT* b) {
+    if (!fast_paths_on || op == OP::MODULO || op == OP::POWER) return false;
+    bool left_real = is_either_case_of(a->type, TYPE_LETTER::REAL);
+    // An int on the left takes a real on the right by + and * alone, which
+    // commute; other pairs are no reals' business or refused.
+    if (!left_real && (!is_either_case_of(b->type, TYPE_LETTER::REAL) || (op != OP::PLUS && op != OP::TIMES)))
+        return false;
+    long long x, y, digits;
+    int sx, sy, scale;
+    if (!word_number(a, x, sx) || !word_number(b, y, sy) || (op == OP::DIVIDE && y == 0) ||
+        !word_real_digits(op, x, sx, y, sy, precision(), digits, scale))
+        return false;
+    result->data.real_value->set_word(digits, scale);
+    return true;
 }
 
 const char* op_unary_plus(OBJECT* operand) { return unary(operand, "+", false); }

@@ -21,6 +21,9 @@ inline bool holds_plain_int(const OBJECT* object) {
     return is_either_case_of(object->type, TYPE_LETTER::INT) && object->has_int_payload() && !object->int_is_empty();
 }
 
+// The operators as the number arithmetic names them.
+enum class NUMBER_OP : char { PLUS, MINUS, TIMES, DIVIDE, MODULO, POWER };
+
 /*
  *   op     left    right         effect on the left operand
  *   +=     int     int           a + b
@@ -46,6 +49,16 @@ inline bool holds_plain_int(const OBJECT* object) {
 [[nodiscard]] const char* op_divide_assign(OBJECT* left, OBJECT* right);
 [[nodiscard]] const char* op_modulo_assign(OBJECT* left, OBJECT* right);
 [[nodiscard]] const char* op_power_assign(OBJECT* left, OBJECT* right);
+
+// a op b of the binary operator (+, -, *, /) on two numbers, one of them a
+// real, whose digits machine words hold (the operands followed already),
+// into `result`, a real object with a payload, which may be either operand
+// itself: the value that the operator computes on a copy of a, without the
+// copy. An int on the left takes + and * alone. False, with nothing changed,
+// where the general path must decide: with the fast paths off, for other
+// types and operators, an operand without a value or beyond a word, a zero
+// divisor, a zero result (its sign) and a result beyond a word.
+[[nodiscard]] bool op_word_real_result(NUMBER_OP op, OBJECT* result, const OBJECT* a, const OBJECT* b);
 
 // The binary operators that try their operands the other way round when the
 // left operand's type has no such operator for the right one.
