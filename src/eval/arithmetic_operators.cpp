@@ -264,18 +264,6 @@ bool append_int_result_of(NODE_OP op, const OBJECT* a, const OBJECT* b, RESULT_L
     return true;
 }
 
-// The number arithmetic's name of an arithmetic operator.
-NUMBER_OP number_op_of(NODE_OP op) {
-    switch (op) {
-    case NODE_OP::PLUS: return NUMBER_OP::PLUS;
-    case NODE_OP::MINUS: return NUMBER_OP::MINUS;
-    case NODE_OP::TIMES: return NUMBER_OP::TIMES;
-    case NODE_OP::DIVIDE: return NUMBER_OP::DIVIDE;
-    case NODE_OP::MODULO: return NUMBER_OP::MODULO;
-    default: return NUMBER_OP::POWER;
-    }
-}
-
 // Whether the object of an operand that the operator owns is a real that
 // nothing but the operand's item knows, which may hold the result instead of
 // a new object, as spare_int_object says for ints.
@@ -306,6 +294,24 @@ bool spare_real_object(const OBJECT* object) {
     std::unique_ptr<OBJECT> result(new OBJECT(TYPE_LETTER::REAL));
     if (!op_word_real_result(number_op_of(op), result.get(), a, b)) return false;
     values.append(CALL_ARG(result.release(), mode, true));
+    return true;
+}
+
+// Arithmetic with a real whose operands direct_word_number reads in place,
+// into a new real appended as the general way appends its result (see
+// word_real_operation). False, with nothing done, otherwise. Asked only with
+// the fast paths on.
+[[gnu::noinline]] bool direct_real_operation(TREE_NODE* node, NODE_OP op, const CALL_ARG& context,
+                                             RESULT_LIST& values) {
+    WORD_NUMBER a;
+    WORD_NUMBER b;
+    WORD_NUMBER result;
+    if (!direct_word_number(node->left, a, context) || !direct_word_number(node->right, b, context) ||
+        !word_real_result(number_op_of(op), a, b, result))
+        return false;
+    OBJECT* object = new OBJECT(TYPE_LETTER::REAL);
+    values.append(CALL_ARG(object, a.real ? PASS::CONSTANT_EXPRESSION : PASS::CONSTANT_RESULT, true));
+    object->data.real_value->set_word(result.digits, result.scale);
     return true;
 }
 
@@ -415,7 +421,9 @@ struct BINARY_KIND {
 [[gnu::always_inline]] inline void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values,
                                                    const BINARY_KIND& kind) {
     // With the fast paths off the general way is taken without a call.
-    if (fast_paths_on && direct_int_operation(node, kind.op, context, values)) return;
+    if (fast_paths_on &&
+        (direct_int_operation(node, kind.op, context, values) || direct_real_operation(node, kind.op, context, values)))
+        return;
     general_binary(node, context, values, kind);
 }
 

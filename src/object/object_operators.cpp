@@ -213,21 +213,6 @@ bool word_real_operation(OP op, BIG_REAL& a, const BIG_REAL& b, int p) {
     return true;
 }
 
-// The digits and scale of a number operand with a value in machine words:
-// a real that word_real reads, or an int kept in its word at scale 0. False
-// for every other object, and for a link.
-bool word_number(const OBJECT* object, long long& digits, int& scale) {
-    if (is_either_case_of(object->type, TYPE_LETTER::REAL)) {
-        const BIG_REAL* real = object->data.real_value;
-        if (real == nullptr || !word_real(*real, digits)) return false;
-        scale = real->scale;
-        return true;
-    }
-    scale = 0;
-    return is_either_case_of(object->type, TYPE_LETTER::INT) && object->has_int_payload() && object->holds_int_word() &&
-           object->int_word_value(digits);
-}
-
 // Products and quotients are the true value cut toward zero to p fraction
 // digits, a fraction of nines lifted to the next whole number as the real
 // functions lift theirs; sums and differences are exact.
@@ -401,19 +386,35 @@ const char* op_exchanged_assign(EXCHANGING_OP op, OBJECT* target, OBJECT* left) 
     return nullptr;
 }
 
-bool op_word_real_result(NUMBER_OP op, OBJECT* result, const OBJECT* a, const OBJECT* b) {
+bool word_number_of(const OBJECT* object, WORD_NUMBER& number) {
+    if (is_either_case_of(object->type, TYPE_LETTER::REAL))
+        return object->data.real_value != nullptr && word_number_of(*object->data.real_value, number);
+    number.scale = 0;
+    number.real = false;
+    return is_either_case_of(object->type, TYPE_LETTER::INT) && object->has_int_payload() && object->holds_int_word() &&
+           object->int_word_value(number.digits);
+}
+
+bool word_number_of(const BIG_REAL& real, WORD_NUMBER& number) {
+    number.scale = real.scale;
+    number.real = true;
+    return word_real(real, number.digits);
+}
+
+bool word_real_result(NUMBER_OP op, const WORD_NUMBER& a, const WORD_NUMBER& b, WORD_NUMBER& result) {
     if (!fast_paths_on || op == OP::MODULO || op == OP::POWER) return false;
-    bool left_real = is_either_case_of(a->type, TYPE_LETTER::REAL);
     // An int on the left takes a real on the right by + and * alone, which
     // commute; other pairs are no reals' business or refused.
-    if (!left_real && (!is_either_case_of(b->type, TYPE_LETTER::REAL) || (op != OP::PLUS && op != OP::TIMES)))
-        return false;
-    long long x, y, digits;
-    int sx, sy, scale;
-    if (!word_number(a, x, sx) || !word_number(b, y, sy) || (op == OP::DIVIDE && y == 0) ||
-        !word_real_digits(op, x, sx, y, sy, precision(), digits, scale))
-        return false;
-    result->data.real_value->set_word(digits, scale);
+    if (!a.real && (!b.real || (op != OP::PLUS && op != OP::TIMES))) return false;
+    if (op == OP::DIVIDE && b.digits == 0) return false;
+    result.real = true;
+    return word_real_digits(op, a.digits, a.scale, b.digits, b.scale, precision(), result.digits, result.scale);
+}
+
+bool op_word_real_result(NUMBER_OP op, OBJECT* result, const OBJECT* a, const OBJECT* b) {
+    WORD_NUMBER x, y, r;
+    if (!word_number_of(a, x) || !word_number_of(b, y) || !word_real_result(op, x, y, r)) return false;
+    result->data.real_value->set_word(r.digits, r.scale);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "number/big_int.h"
+#include "number/big_real.h"
 #include "object/object.h"
 
 // Whether the object itself holds an int with a value: an int or an `any`
@@ -49,6 +50,24 @@ enum class NUMBER_OP : char { PLUS, MINUS, TIMES, DIVIDE, MODULO, POWER };
 [[nodiscard]] const char* op_divide_assign(OBJECT* left, OBJECT* right);
 [[nodiscard]] const char* op_modulo_assign(OBJECT* left, OBJECT* right);
 [[nodiscard]] const char* op_power_assign(OBJECT* left, OBJECT* right);
+
+// A number whose digits a machine word holds: a real that its digits and
+// scale (0 to 18) give, or an int at scale 0.
+struct WORD_NUMBER {
+    long long digits;
+    int scale;
+    bool real;
+};
+
+// The number of an int or a real with a value (an `any` holding one too, no
+// link) or of a real number, when a machine word holds its digits and no
+// "-0" is lost; false otherwise.
+[[nodiscard]] bool word_number_of(const OBJECT* object, WORD_NUMBER& number);
+[[nodiscard]] bool word_number_of(const BIG_REAL& real, WORD_NUMBER& number);
+
+// a op b of the binary operator (+, -, *, /) on two such numbers, one of
+// them a real, as op_word_real_result below computes it.
+[[nodiscard]] bool word_real_result(NUMBER_OP op, const WORD_NUMBER& a, const WORD_NUMBER& b, WORD_NUMBER& result);
 
 // a op b of the binary operator (+, -, *, /) on two numbers, one of them a
 // real, whose digits machine words hold (the operands followed already),
