@@ -203,15 +203,19 @@ bool direct_word_number(TREE_NODE* node, WORD_NUMBER& number, const CALL_ARG& co
     }
     NODE_OP op = int_operator_of(node);
     if (op == NODE_OP::NONE) return false;
-    if (direct_int_word(node, number.digits, context)) {
-        number.scale = 0;
-        number.real = false;
-        return true;
-    }
     WORD_NUMBER a;
     WORD_NUMBER b;
-    return direct_word_number(node->left, a, context) && direct_word_number(node->right, b, context) &&
-           word_real_result(number_op_of(op), a, b, number);
+    if (direct_word_number(node->left, a, context) && direct_word_number(node->right, b, context)) {
+        if (a.real || b.real) return word_real_result(number_op_of(op), a, b, number);
+        // Int arithmetic of int leaves, as direct_int_word computes it.
+        number.scale = 0;
+        number.real = false;
+        return small_operation(op, a.digits, b.digits, number.digits);
+    }
+    // Int operands that only direct_int_word reads (sizes, elements).
+    number.scale = 0;
+    number.real = false;
+    return direct_int_word(node, number.digits, context);
 }
 
 namespace {
