@@ -411,6 +411,13 @@ bool word_real_result(NUMBER_OP op, const WORD_NUMBER& a, const WORD_NUMBER& b, 
     return word_real_digits(op, a.digits, a.scale, b.digits, b.scale, precision(), result.digits, result.scale);
 }
 
+int word_number_order(const WORD_NUMBER& a, const WORD_NUMBER& b) {
+    int scale = a.scale > b.scale ? a.scale : b.scale;
+    WIDE x = WIDE(a.digits) * wide_power_of_ten(scale - a.scale);
+    WIDE y = WIDE(b.digits) * wide_power_of_ten(scale - b.scale);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
 bool op_word_real_result(NUMBER_OP op, OBJECT* result, const OBJECT* a, const OBJECT* b) {
     WORD_NUMBER x, y, r;
     if (!word_number_of(a, x) || !word_number_of(b, y) || !word_real_result(op, x, y, r)) return false;

@@ -69,6 +69,10 @@ struct WORD_NUMBER {
 // them a real, as op_word_real_result below computes it.
 [[nodiscard]] bool word_real_result(NUMBER_OP op, const WORD_NUMBER& a, const WORD_NUMBER& b, WORD_NUMBER& result);
 
+// The order of the values of two such numbers: below 0 when a is less, 0
+// when they are equal (1.5 and 1.50), above 0 when a is greater.
+[[nodiscard]] int word_number_order(const WORD_NUMBER& a, const WORD_NUMBER& b);
+
 // a op b of the binary operator (+, -, *, /) on two numbers, one of them a
 // real, whose digits machine words hold (the operands followed already),
 // into `result`, a real object with a payload, which may be either operand
