@@ -113,14 +113,23 @@ using WIDE = __int128;
 constexpr int word_digits = 18;
 constexpr int wide_digits = 38;
 
-WIDE wide_power_of_ten(int k) {
-    static const auto powers = [] {
-        std::array<WIDE, wide_digits + 1> table{};
-        table[0] = 1;
-        for (int i = 1; i <= wide_digits; i++) table[i] = table[i - 1] * 10;
-        return table;
-    }();
-    return powers[k];
+// Made while compiling: the arithmetic of reals in words asks for powers in
+// every operation.
+constexpr std::array<WIDE, wide_digits + 1> wide_powers = [] {
+    std::array<WIDE, wide_digits + 1> table{};
+    table[0] = 1;
+    for (int i = 1; i <= wide_digits; i++) table[i] = table[i - 1] * 10;
+    return table;
+}();
+
+WIDE wide_power_of_ten(int k) { return wide_powers[k]; }
+
+// The quotient of two 128-bit numbers cut toward zero, in a machine word's
+// division where both fit one: most digits of reals in words do.
+WIDE wide_quotient(WIDE a, WIDE b) {
+    if (a == static_cast<long long>(a) && b == static_cast<long long>(b) && b != -1)
+        return static_cast<long long>(a) / static_cast<long long>(b);
+    return a / b;
 }
 
 WIDE wide_magnitude(WIDE v) { return v < 0 ? -v : v; }
@@ -161,7 +170,7 @@ bool word_real_digits(OP op, long long x, int sx, long long y, int sy, int p, lo
         WIDE product = WIDE(x) * y;
         int product_scale = sx + sy;
         if (product_scale >= p) {
-            result = product / wide_power_of_ten(product_scale - p);
+            result = wide_quotient(product, wide_power_of_ten(product_scale - p));
         } else if (!wide_shifted_up(product, p - product_scale, result)) {
             return false;
         }
@@ -177,9 +186,9 @@ bool word_real_digits(OP op, long long x, int sx, long long y, int sy, int p, lo
             if (!wide_shifted_up(x, dividend_scale - sx, dividend)) return false;
         } else {
             if (sx - dividend_scale > wide_digits) return false;
-            dividend = x / wide_power_of_ten(sx - dividend_scale);
+            dividend = wide_quotient(x, wide_power_of_ten(sx - dividend_scale));
         }
-        result = dividend / y;
+        result = wide_quotient(dividend, y);
         scale = p;
         break;
     }
@@ -188,12 +197,13 @@ bool word_real_digits(OP op, long long x, int sx, long long y, int sy, int p, lo
     if (result == 0 || wide_magnitude(result) >= wide_power_of_ten(word_digits)) return false;
     if (op == OP::TIMES || op == OP::DIVIDE) {
         // A fraction of p nines becomes the next whole number away from zero.
+        // The result is below 10^18 already: a word's arithmetic does.
         if (p > 0 && p <= word_digits) {
-            WIDE unit = wide_power_of_ten(p);
-            WIDE magnitude = wide_magnitude(result);
+            long long unit = static_cast<long long>(wide_power_of_ten(p));
+            long long magnitude = static_cast<long long>(wide_magnitude(result));
             if (magnitude % unit == unit - 1) {
                 magnitude = (magnitude / unit + 1) * unit;
-                if (magnitude >= wide_power_of_ten(word_digits)) return false;
+                if (magnitude >= static_cast<long long>(wide_power_of_ten(word_digits))) return false;
                 result = result < 0 ? -magnitude : magnitude;
             }
         }
