@@ -110,7 +110,7 @@ using WIDE = __int128;
 
 // Digits of reals in machine words reach below 10^18; their products and
 // the dividends of their quotients below 10^38, which 128 bits hold.
-constexpr int word_digits = 18;
+constexpr int word_digits = WORD_NUMBER::MAX_SCALE;
 constexpr int wide_digits = 38;
 
 // Made while compiling: the arithmetic of reals in words asks for powers in
@@ -134,11 +134,13 @@ WIDE wide_quotient(WIDE a, WIDE b) {
 
 WIDE wide_magnitude(WIDE v) { return v < 0 ? -v : v; }
 
-// The digits of a real in a machine word and its scale, from 0 to the
-// digits of a word; false for an empty real, a "-0", longer digits and
-// other scales.
+// The digits of a real in a machine word at a scale from 0 to the digits
+// of a word, as word_number_of reads them.
 bool word_real(const BIG_REAL& r, long long& digits) {
-    return r.scale >= 0 && r.scale <= word_digits && r.word_value(digits);
+    WORD_NUMBER number;
+    if (!word_number_of(r, number)) return false;
+    digits = number.digits;
+    return true;
 }
 
 // v * 10^k (k >= 0) when it stays below 10^38; false when it would not.
@@ -394,21 +396,6 @@ const char* op_exchanged_assign(EXCHANGING_OP op, OBJECT* target, OBJECT* left) 
         t->data.str->text.prepend(text);
     }
     return nullptr;
-}
-
-bool word_number_of(const OBJECT* object, WORD_NUMBER& number) {
-    if (is_either_case_of(object->type, TYPE_LETTER::REAL))
-        return object->data.real_value != nullptr && word_number_of(*object->data.real_value, number);
-    number.scale = 0;
-    number.real = false;
-    return is_either_case_of(object->type, TYPE_LETTER::INT) && object->has_int_payload() && object->holds_int_word() &&
-           object->int_word_value(number.digits);
-}
-
-bool word_number_of(const BIG_REAL& real, WORD_NUMBER& number) {
-    number.scale = real.scale;
-    number.real = true;
-    return word_real(real, number.digits);
 }
 
 bool word_real_result(NUMBER_OP op, const WORD_NUMBER& a, const WORD_NUMBER& b, WORD_NUMBER& result) {

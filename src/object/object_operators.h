@@ -52,18 +52,33 @@ enum class NUMBER_OP : char { PLUS, MINUS, TIMES, DIVIDE, MODULO, POWER };
 [[nodiscard]] const char* op_power_assign(OBJECT* left, OBJECT* right);
 
 // A number whose digits a machine word holds: a real that its digits and
-// scale (0 to 18) give, or an int at scale 0.
+// scale (0 to MAX_SCALE) give, or an int at scale 0.
 struct WORD_NUMBER {
+    static constexpr int MAX_SCALE = 18;
     long long digits;
     int scale;
     bool real;
 };
 
-// The number of an int or a real with a value (an `any` holding one too, no
-// link) or of a real number, when a machine word holds its digits and no
-// "-0" is lost; false otherwise.
-[[nodiscard]] bool word_number_of(const OBJECT* object, WORD_NUMBER& number);
-[[nodiscard]] bool word_number_of(const BIG_REAL& real, WORD_NUMBER& number);
+// The number of a real, when a machine word holds its digits, its scale is
+// one of a word's and no "-0" is lost; false otherwise, and for an empty
+// real. Inline: real arithmetic read in place asks it of every operand.
+[[nodiscard]] inline bool word_number_of(const BIG_REAL& real, WORD_NUMBER& number) {
+    number.scale = real.scale;
+    number.real = true;
+    return real.scale >= 0 && real.scale <= WORD_NUMBER::MAX_SCALE && real.word_value(number.digits);
+}
+
+// The same of an int or a real with a value (an `any` holding one too, no
+// link); an int in its word at scale 0.
+[[nodiscard]] inline bool word_number_of(const OBJECT* object, WORD_NUMBER& number) {
+    if (is_either_case_of(object->type, TYPE_LETTER::REAL))
+        return object->data.real_value != nullptr && word_number_of(*object->data.real_value, number);
+    number.scale = 0;
+    number.real = false;
+    return is_either_case_of(object->type, TYPE_LETTER::INT) && object->has_int_payload() && object->holds_int_word() &&
+           object->int_word_value(number.digits);
+}
 
 // a op b of the binary operator (+, -, *, /) on two such numbers, one of
 // them a real, as op_word_real_result below computes it.
