@@ -264,6 +264,57 @@ bool append_int_result_of(NODE_OP op, const OBJECT* a, const OBJECT* b, RESULT_L
     return true;
 }
 
+// Whether the object of an operand that the operator owns is a real that
+// nothing but the operand's item knows, which may hold the result instead of
+// a new object, as spare_int_object says for ints.
+bool spare_real_object(const OBJECT* object) {
+    return object->type == TYPE_LETTER::REAL && object->data.real_value != nullptr && object->in_fresh_state();
+}
+
+// Arithmetic with a real whose values machine words hold, read in place
+// from the two values of `operands`, into an owned operand's object where
+// it is spare, else into a new real: the value, the mode and the place in
+// `values` that the general way gives its result (a copy of a real on the
+// left, a real made from the right operand for an int on the left), without
+// a copy of the left operand. False, with nothing done, where
+// op_word_real_result declines. Out of line, like plain_int_operation.
+[[gnu::noinline]] bool word_real_operation(NODE_OP op, RESULT_LIST* operands, RESULT_LIST& values) {
+    CALL_ARG& left = operands->head->item;
+    CALL_ARG& right = operands->tail->item;
+    const OBJECT* a = left.object->follow_alias_chain_then_reference();
+    const OBJECT* b = right.object->follow_alias_chain_then_reference();
+    PASS mode = lower_letter(a->type) == TYPE_LETTER::REAL ? PASS::CONSTANT_EXPRESSION : PASS::CONSTANT_RESULT;
+    RESULT_LIST::CELL* owned = right.owned ? operands->tail : left.owned ? operands->head : nullptr;
+    if (owned != nullptr && spare_real_object(owned->item.object)) {
+        if (!op_word_real_result(number_op_of(op), owned->item.object, a, b)) return false;
+        owned->item.mode = mode;
+        operands->move_cell_to_tail(owned, values);
+        return true;
+    }
+    std::unique_ptr<OBJECT> result(new OBJECT(TYPE_LETTER::REAL));
+    if (!op_word_real_result(number_op_of(op), result.get(), a, b)) return false;
+    values.append(CALL_ARG(result.release(), mode, true));
+    return true;
+}
+
+// Arithmetic with a real whose operands direct_word_number reads in place,
+// into a new real appended as the general way appends its result (see
+// word_real_operation). False, with nothing done, otherwise. Asked only with
+// the fast paths on.
+[[gnu::noinline]] bool direct_real_operation(TREE_NODE* node, NODE_OP op, const CALL_ARG& context,
+                                             RESULT_LIST& values) {
+    WORD_NUMBER a;
+    WORD_NUMBER b;
+    WORD_NUMBER result;
+    if (!direct_word_number(node->left, a, context) || !direct_word_number(node->right, b, context) ||
+        !word_real_result(number_op_of(op), a, b, result))
+        return false;
+    OBJECT* object = new OBJECT(TYPE_LETTER::REAL);
+    values.append(CALL_ARG(object, a.real ? PASS::CONSTANT_EXPRESSION : PASS::CONSTANT_RESULT, true));
+    object->data.real_value->set_word(result.digits, result.scale);
+    return true;
+}
+
 [[gnu::noinline]] RESULT_LIST* new_operand_list() { return new RESULT_LIST; }
 
 // The operation on the left value and the right operand's values, which
@@ -277,6 +328,7 @@ bool append_int_result_of(NODE_OP op, const OBJECT* a, const OBJECT* b, RESULT_L
     if (left.owned || right.owned ? owned_int_operation(op, operands, values)
                                   : plain_int_operation(op, left, right, values))
         return;
+    if (fast_paths_on && word_real_operation(op, operands, values)) return;
     core(node, left, right, &values);
 }
 
@@ -369,7 +421,9 @@ struct BINARY_KIND {
 [[gnu::always_inline]] inline void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values,
                                                    const BINARY_KIND& kind) {
     // With the fast paths off the general way is taken without a call.
-    if (fast_paths_on && direct_int_operation(node, kind.op, context, values)) return;
+    if (fast_paths_on &&
+        (direct_int_operation(node, kind.op, context, values) || direct_real_operation(node, kind.op, context, values)))
+        return;
     general_binary(node, context, values, kind);
 }
 

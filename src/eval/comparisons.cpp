@@ -346,6 +346,19 @@ bool words_ordered(long long a, long long b, COMPARISON kind) {
     return true;
 }
 
+// The order (<, >, <= or >=) of two reals, or real arithmetic, that
+// direct_word_number reads in place, as the order operators compare their
+// values, into `outcome`; false when the operands are of another kind (an
+// int against a real is refused the general way).
+[[gnu::noinline]] bool direct_real_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome,
+                                         const CALL_ARG& context) {
+    WORD_NUMBER a;
+    WORD_NUMBER b;
+    if (!direct_word_number(l, a, context) || !a.real || !direct_word_number(r, b, context) || !b.real) return false;
+    outcome = words_ordered(word_number_order(a, b), 0, kind);
+    return true;
+}
+
 // The order (<, >, <= or >=) of two operands read in place, in machine
 // words or else as numbers, into `outcome`; false when the operands are of
 // another kind.
@@ -362,8 +375,10 @@ bool words_in_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome, 
         b = static_cast<signed char>(y);
     } else {
         DIRECT_WORD_PAIR words;
-        if (!words.read(l, r, context))
-            return words.left != SMALL_READ::NOT_IN_PLACE && direct_int_order(l, r, kind, outcome, context);
+        if (!words.read(l, r, context)) {
+            if (words.left != SMALL_READ::NOT_IN_PLACE && direct_int_order(l, r, kind, outcome, context)) return true;
+            return direct_real_order(l, r, kind, outcome, context);
+        }
         a = words.a;
         b = words.b;
     }

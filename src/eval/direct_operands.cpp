@@ -187,6 +187,37 @@ bool direct_int_word(TREE_NODE* node, long long& value, const CALL_ARG& context)
            small_int_value(node->right, b, context) == SMALL_READ::WORD && small_operation(op, a, b, value);
 }
 
+bool direct_word_number(TREE_NODE* node, WORD_NUMBER& number, const CALL_ARG& context) {
+    if (node == nullptr || argument_cache_depth(node) != 0) return false;
+    switch (node->eval_handler) {
+    case EVAL_HANDLER::eval_real_literal: return word_number_of(*node->number_value, number);
+    case EVAL_HANDLER::eval_int_literal:
+        number.scale = 0;
+        number.real = false;
+        return node->number_value->digits().word_value(number.digits);
+    case EVAL_HANDLER::eval_variable: {
+        OBJECT* object = direct_variable_object(node, context);
+        return object != nullptr && word_number_of(object->follow_alias_chain_then_reference(), number);
+    }
+    default: break;
+    }
+    NODE_OP op = int_operator_of(node);
+    if (op == NODE_OP::NONE) return false;
+    WORD_NUMBER a;
+    WORD_NUMBER b;
+    if (direct_word_number(node->left, a, context) && direct_word_number(node->right, b, context)) {
+        if (a.real || b.real) return word_real_result(number_op_of(op), a, b, number);
+        // Int arithmetic of int leaves, as direct_int_word computes it.
+        number.scale = 0;
+        number.real = false;
+        return small_operation(op, a.digits, b.digits, number.digits);
+    }
+    // Int operands that only direct_int_word reads (sizes, elements).
+    number.scale = 0;
+    number.real = false;
+    return direct_int_word(node, number.digits, context);
+}
+
 namespace {
 
 // An operand of word arithmetic: a word operand, or an element read by

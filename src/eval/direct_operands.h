@@ -174,6 +174,18 @@ inline NODE_OP int_operator_of(const TREE_NODE* node, TREE_NODE::EVAL_HANDLER ha
 }
 inline NODE_OP int_operator_of(const TREE_NODE* node) { return int_operator_of(node, node->eval_handler); }
 
+// The number arithmetic's name of an arithmetic operator.
+inline NUMBER_OP number_op_of(NODE_OP op) {
+    switch (op) {
+    case NODE_OP::PLUS: return NUMBER_OP::PLUS;
+    case NODE_OP::MINUS: return NUMBER_OP::MINUS;
+    case NODE_OP::TIMES: return NUMBER_OP::TIMES;
+    case NODE_OP::DIVIDE: return NUMBER_OP::DIVIDE;
+    case NODE_OP::MODULO: return NUMBER_OP::MODULO;
+    default: return NUMBER_OP::POWER;
+    }
+}
+
 // Intermediate values of arithmetic in a machine word stay within this
 // magnitude, away from the ends of the word: a quotient or residue of them
 // cannot overflow. Every number that BIG_INT::word_value reads lies
@@ -552,6 +564,14 @@ const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG&
 // into `value`, for a reader that wants the word; false for a leaf and for
 // arithmetic that leaves the word (direct_int_ref may still read those).
 bool direct_int_word(TREE_NODE* node, long long& value, const CALL_ARG& context);
+
+// The number that evaluating the node would give, into `number`, when a
+// machine word holds its digits: a real or int literal, a plain variable
+// holding a real or an int with a value, int arithmetic that direct_int_word
+// reads, or arithmetic with a real of such operands (nested to any depth)
+// that word_real_result computes; false otherwise. Nothing of the program
+// runs either way. Asked only with the fast paths on.
+bool direct_word_number(TREE_NODE* node, WORD_NUMBER& number, const CALL_ARG& context);
 
 // The character the node would yield, into `c`, when it is a char literal,
 // a plain variable holding a char or a character of a str read in place

@@ -279,6 +279,35 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
     return true;
 }
 
+// Real arithmetic that direct_word_number reads in place into a plain real
+// target (a variable, or a member of a modifiable receiver, no hash key)
+// that nothing holds: `=` of a real sets the target's number, compound
+// arithmetic computes on it, as the general way's value copy and operators
+// would. False, with nothing done, where assign_one must take it. Out of
+// line, like word_into_target.
+[[gnu::noinline]] bool real_into_target(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context,
+                                        const ASSIGNMENT_KIND& kind) {
+    OBJECT* variable = target.object;
+    bool plain = target.mode == PASS::VARIABLE || target.mode == PASS::VARIABLE_MEMBER;
+    WORD_NUMBER value;
+    if (!fast_paths_on || !plain || variable->type != TYPE_LETTER::REAL || variable->hash_key != 0 ||
+        variable->data.real_value == nullptr || holds_held_value(variable) ||
+        !direct_word_number(node->right, value, context))
+        return false;
+    if (kind.operation == assign_value) {
+        if (!value.real) return false;
+        variable->data.real_value->set_word(value.digits, value.scale);
+        return true;
+    }
+    WORD_NUMBER current;
+    WORD_NUMBER result;
+    if (!is_arithmetic(kind.operation) || !word_number_of(variable, current) ||
+        !word_real_result(number_op_of(arithmetic_of(kind.op)), current, value, result))
+        return false;
+    variable->data.real_value->set_word(result.digits, result.scale);
+    return true;
+}
+
 // Whether `=` of an int may go into the int target read in place as
 // assign_one's first way copies it, once nothing holds it: a plain variable,
 // or a member of a modifiable receiver that is no hash key.
@@ -375,6 +404,9 @@ bool read_directly_into(const OBJECT* target) {
                 return true;
             }
         }
+        if (target.object->type == TYPE_LETTER::REAL && kind.reads_source_only &&
+            real_into_target(node, target, context, kind))
+            return true;
         if (target.object->type != TYPE_LETTER::INT || !kind.reads_source_only) {
             return kind.reads_source_only && read_directly_into(target.object) &&
                    assigned_from_direct_read(node, target, context, operation, kind.op);

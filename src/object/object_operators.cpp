@@ -18,7 +18,7 @@
 
 namespace {
 
-enum class OP { PLUS, MINUS, TIMES, DIVIDE, MODULO, POWER };
+using OP = NUMBER_OP;
 
 const char* operator_text(OP op) {
     switch (op) {
@@ -110,26 +110,37 @@ using WIDE = __int128;
 
 // Digits of reals in machine words reach below 10^18; their products and
 // the dividends of their quotients below 10^38, which 128 bits hold.
-constexpr int word_digits = 18;
+constexpr int word_digits = WORD_NUMBER::MAX_SCALE;
 constexpr int wide_digits = 38;
 
-WIDE wide_power_of_ten(int k) {
-    static const auto powers = [] {
-        std::array<WIDE, wide_digits + 1> table{};
-        table[0] = 1;
-        for (int i = 1; i <= wide_digits; i++) table[i] = table[i - 1] * 10;
-        return table;
-    }();
-    return powers[k];
+// Made while compiling: the arithmetic of reals in words asks for powers in
+// every operation.
+constexpr std::array<WIDE, wide_digits + 1> wide_powers = [] {
+    std::array<WIDE, wide_digits + 1> table{};
+    table[0] = 1;
+    for (int i = 1; i <= wide_digits; i++) table[i] = table[i - 1] * 10;
+    return table;
+}();
+
+WIDE wide_power_of_ten(int k) { return wide_powers[k]; }
+
+// The quotient of two 128-bit numbers cut toward zero, in a machine word's
+// division where both fit one: most digits of reals in words do.
+WIDE wide_quotient(WIDE a, WIDE b) {
+    if (a == static_cast<long long>(a) && b == static_cast<long long>(b) && b != -1)
+        return static_cast<long long>(a) / static_cast<long long>(b);
+    return a / b;
 }
 
 WIDE wide_magnitude(WIDE v) { return v < 0 ? -v : v; }
 
-// The digits of a real in a machine word and its scale, from 0 to the
-// digits of a word; false for an empty real, a "-0", longer digits and
-// other scales.
+// The digits of a real in a machine word at a scale from 0 to the digits
+// of a word, as word_number_of reads them.
 bool word_real(const BIG_REAL& r, long long& digits) {
-    return r.scale >= 0 && r.scale <= word_digits && r.word_value(digits);
+    WORD_NUMBER number;
+    if (!word_number_of(r, number)) return false;
+    digits = number.digits;
+    return true;
 }
 
 // v * 10^k (k >= 0) when it stays below 10^38; false when it would not.
@@ -139,30 +150,29 @@ bool wide_shifted_up(WIDE v, int k, WIDE& result) {
     return true;
 }
 
-// The operation of real_operation below on two reals whose digits machine
-// words hold, computed in 128 bits with the same cuts toward zero and the
-// same lift of a fraction of nines, into `a`. False, and `a` unchanged,
-// where the result leaves a word, and for a zero result, whose sign the
-// general path decides.
-bool word_real_operation(OP op, BIG_REAL& a, const BIG_REAL& b, int p) {
-    long long x, y;
-    if (p < 0 || p > wide_digits || !word_real(a, x) || !word_real(b, y)) return false;
+// The operation of real_operation below on two reals given as digits in
+// machine words x and y at scales sx and sy (from 0 to the digits of a
+// word), computed in 128 bits with the same cuts toward zero and the same
+// lift of a fraction of nines: the result's digits and scale. False where
+// the result leaves a word, and for a zero result, whose sign the general
+// path decides. The divisor y is not zero.
+bool word_real_digits(OP op, long long x, int sx, long long y, int sy, int p, long long& digits, int& scale) {
+    if (p < 0 || p > wide_digits) return false;
     WIDE result;
-    int scale;
     switch (op) {
     case OP::PLUS:
     case OP::MINUS: {
-        scale = a.scale > b.scale ? a.scale : b.scale;
-        WIDE left = WIDE(x) * wide_power_of_ten(scale - a.scale);
-        WIDE right = WIDE(y) * wide_power_of_ten(scale - b.scale);
+        scale = sx > sy ? sx : sy;
+        WIDE left = WIDE(x) * wide_power_of_ten(scale - sx);
+        WIDE right = WIDE(y) * wide_power_of_ten(scale - sy);
         result = op == OP::PLUS ? left + right : left - right;
         break;
     }
     case OP::TIMES: {
         WIDE product = WIDE(x) * y;
-        int product_scale = a.scale + b.scale;
+        int product_scale = sx + sy;
         if (product_scale >= p) {
-            result = product / wide_power_of_ten(product_scale - p);
+            result = wide_quotient(product, wide_power_of_ten(product_scale - p));
         } else if (!wide_shifted_up(product, p - product_scale, result)) {
             return false;
         }
@@ -172,15 +182,15 @@ bool word_real_operation(OP op, BIG_REAL& a, const BIG_REAL& b, int p) {
     case OP::DIVIDE: {
         // The dividend at the divisor's scale plus p, then the quotient of
         // the digits, both cut toward zero.
-        int dividend_scale = p + b.scale;
+        int dividend_scale = p + sy;
         WIDE dividend;
-        if (dividend_scale >= a.scale) {
-            if (!wide_shifted_up(x, dividend_scale - a.scale, dividend)) return false;
+        if (dividend_scale >= sx) {
+            if (!wide_shifted_up(x, dividend_scale - sx, dividend)) return false;
         } else {
-            if (a.scale - dividend_scale > wide_digits) return false;
-            dividend = x / wide_power_of_ten(a.scale - dividend_scale);
+            if (sx - dividend_scale > wide_digits) return false;
+            dividend = wide_quotient(x, wide_power_of_ten(sx - dividend_scale));
         }
-        result = dividend / y;
+        result = wide_quotient(dividend, y);
         scale = p;
         break;
     }
@@ -189,17 +199,29 @@ bool word_real_operation(OP op, BIG_REAL& a, const BIG_REAL& b, int p) {
     if (result == 0 || wide_magnitude(result) >= wide_power_of_ten(word_digits)) return false;
     if (op == OP::TIMES || op == OP::DIVIDE) {
         // A fraction of p nines becomes the next whole number away from zero.
+        // The result is below 10^18 already: a word's arithmetic does.
         if (p > 0 && p <= word_digits) {
-            WIDE unit = wide_power_of_ten(p);
-            WIDE magnitude = wide_magnitude(result);
+            long long unit = static_cast<long long>(wide_power_of_ten(p));
+            long long magnitude = static_cast<long long>(wide_magnitude(result));
             if (magnitude % unit == unit - 1) {
                 magnitude = (magnitude / unit + 1) * unit;
-                if (magnitude >= wide_power_of_ten(word_digits)) return false;
+                if (magnitude >= static_cast<long long>(wide_power_of_ten(word_digits))) return false;
                 result = result < 0 ? -magnitude : magnitude;
             }
         }
     }
-    a.set_word(static_cast<long long>(result), scale);
+    digits = static_cast<long long>(result);
+    return true;
+}
+
+// word_real_digits on two reals whose digits machine words hold, into `a`;
+// false, and `a` unchanged, where it declines.
+bool word_real_operation(OP op, BIG_REAL& a, const BIG_REAL& b, int p) {
+    long long x, y, digits;
+    int scale;
+    if (!word_real(a, x) || !word_real(b, y) || !word_real_digits(op, x, a.scale, y, b.scale, p, digits, scale))
+        return false;
+    a.set_word(digits, scale);
     return true;
 }
 
@@ -374,6 +396,30 @@ const char* op_exchanged_assign(EXCHANGING_OP op, OBJECT* target, OBJECT* left) 
         t->data.str->text.prepend(text);
     }
     return nullptr;
+}
+
+bool word_real_result(NUMBER_OP op, const WORD_NUMBER& a, const WORD_NUMBER& b, WORD_NUMBER& result) {
+    if (!fast_paths_on || op == OP::MODULO || op == OP::POWER) return false;
+    // An int on the left takes a real on the right by + and * alone, which
+    // commute; other pairs are no reals' business or refused.
+    if (!a.real && (!b.real || (op != OP::PLUS && op != OP::TIMES))) return false;
+    if (op == OP::DIVIDE && b.digits == 0) return false;
+    result.real = true;
+    return word_real_digits(op, a.digits, a.scale, b.digits, b.scale, precision(), result.digits, result.scale);
+}
+
+int word_number_order(const WORD_NUMBER& a, const WORD_NUMBER& b) {
+    int scale = a.scale > b.scale ? a.scale : b.scale;
+    WIDE x = WIDE(a.digits) * wide_power_of_ten(scale - a.scale);
+    WIDE y = WIDE(b.digits) * wide_power_of_ten(scale - b.scale);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+bool op_word_real_result(NUMBER_OP op, OBJECT* result, const OBJECT* a, const OBJECT* b) {
+    WORD_NUMBER x, y, r;
+    if (!word_number_of(a, x) || !word_number_of(b, y) || !word_real_result(op, x, y, r)) return false;
+    result->data.real_value->set_word(r.digits, r.scale);
+    return true;
 }
 
 const char* op_unary_plus(OBJECT* operand) { return unary(operand, "+", false); }

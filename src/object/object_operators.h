@@ -11,6 +11,7 @@
 #pragma once
 
 #include "number/big_int.h"
+#include "number/big_real.h"
 #include "object/object.h"
 
 // Whether the object itself holds an int with a value: an int or an `any`
@@ -20,6 +21,9 @@
 inline bool holds_plain_int(const OBJECT* object) {
     return is_either_case_of(object->type, TYPE_LETTER::INT) && object->has_int_payload() && !object->int_is_empty();
 }
+
+// The operators as the number arithmetic names them.
+enum class NUMBER_OP : char { PLUS, MINUS, TIMES, DIVIDE, MODULO, POWER };
 
 /*
  *   op     left    right         effect on the left operand
@@ -46,6 +50,53 @@ inline bool holds_plain_int(const OBJECT* object) {
 [[nodiscard]] const char* op_divide_assign(OBJECT* left, OBJECT* right);
 [[nodiscard]] const char* op_modulo_assign(OBJECT* left, OBJECT* right);
 [[nodiscard]] const char* op_power_assign(OBJECT* left, OBJECT* right);
+
+// A number whose digits a machine word holds: a real that its digits and
+// scale (0 to MAX_SCALE) give, or an int at scale 0.
+struct WORD_NUMBER {
+    static constexpr int MAX_SCALE = 18;
+    long long digits;
+    int scale;
+    bool real;
+};
+
+// The number of a real, when a machine word holds its digits, its scale is
+// one of a word's and no "-0" is lost; false otherwise, and for an empty
+// real. Inline: real arithmetic read in place asks it of every operand.
+[[nodiscard]] inline bool word_number_of(const BIG_REAL& real, WORD_NUMBER& number) {
+    number.scale = real.scale;
+    number.real = true;
+    return real.scale >= 0 && real.scale <= WORD_NUMBER::MAX_SCALE && real.word_value(number.digits);
+}
+
+// The same of an int or a real with a value (an `any` holding one too, no
+// link); an int in its word at scale 0.
+[[nodiscard]] inline bool word_number_of(const OBJECT* object, WORD_NUMBER& number) {
+    if (is_either_case_of(object->type, TYPE_LETTER::REAL))
+        return object->data.real_value != nullptr && word_number_of(*object->data.real_value, number);
+    number.scale = 0;
+    number.real = false;
+    return is_either_case_of(object->type, TYPE_LETTER::INT) && object->has_int_payload() && object->holds_int_word() &&
+           object->int_word_value(number.digits);
+}
+
+// a op b of the binary operator (+, -, *, /) on two such numbers, one of
+// them a real, as op_word_real_result below computes it.
+[[nodiscard]] bool word_real_result(NUMBER_OP op, const WORD_NUMBER& a, const WORD_NUMBER& b, WORD_NUMBER& result);
+
+// The order of the values of two such numbers: below 0 when a is less, 0
+// when they are equal (1.5 and 1.50), above 0 when a is greater.
+[[nodiscard]] int word_number_order(const WORD_NUMBER& a, const WORD_NUMBER& b);
+
+// a op b of the binary operator (+, -, *, /) on two numbers, one of them a
+// real, whose digits machine words hold (the operands followed already),
+// into `result`, a real object with a payload, which may be either operand
+// itself: the value that the operator computes on a copy of a, without the
+// copy. An int on the left takes + and * alone. False, with nothing changed,
+// where the general path must decide: with the fast paths off, for other
+// types and operators, an operand without a value or beyond a word, a zero
+// divisor, a zero result (its sign) and a result beyond a word.
+[[nodiscard]] bool op_word_real_result(NUMBER_OP op, OBJECT* result, const OBJECT* a, const OBJECT* b);
 
 // The binary operators that try their operands the other way round when the
 // left operand's type has no such operator for the right one.
