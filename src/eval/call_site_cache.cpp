@@ -186,15 +186,21 @@ namespace {
            cache->procedure == search.procedure && cache->explicit_receiver == search.explicit_receiver;
 }
 
+// Whether the values are of the types the site remembers, on the running
+// statement where a type's name depends on it.
+[[gnu::always_inline]] inline bool remembers_values(const CALL_SITE_CACHE* cache, const CALL_ARG* items, int count) {
+    if (cache->names_user_type && cache->statement != run.current_statement) return false;
+    for (int i = 0; i < count; i++) {
+        CALL_SITE_TYPE type = type_of(items[i].object);
+        if (type.letter != cache->types[i].letter || type.user_type != cache->types[i].user_type) return false;
+    }
+    return true;
+}
+
 // Inline: both ways in ask on every call of a remembered routine.
 [[gnu::always_inline]] inline TREE_NODE* remembered_in(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search,
                                                        const CALL_ARG* items, int count) {
-    if (!remembers_search(cache, search, count)) return nullptr;
-    if (cache->names_user_type && cache->statement != run.current_statement) return nullptr;
-    for (int i = 0; i < count; i++) {
-        CALL_SITE_TYPE type = type_of(items[i].object);
-        if (type.letter != cache->types[i].letter || type.user_type != cache->types[i].user_type) return nullptr;
-    }
+    if (!remembers_search(cache, search, count) || !remembers_values(cache, items, count)) return nullptr;
     return cache->routine;
 }
 
@@ -202,6 +208,15 @@ namespace {
 
 TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count) {
     return remembered_in(remembered_site(call), search, items, count);
+}
+
+bool remembers_no_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count) {
+    ROUTINE_RECORD* record = existing_routine_record(call->call_routine());
+    if (record == nullptr || call->call_site() < 0) return false;
+    const CALL_SITE_CACHE* cache = site_at(record->call_sites, static_cast<std::size_t>(call->call_site()));
+    return cache != nullptr && cache->found_none && cache->count == count && cache->start == search.start &&
+           cache->procedure == search.procedure && cache->explicit_receiver == search.explicit_receiver &&
+           remembers_values(cache, items, count);
 }
 
 TREE_NODE* routine_remembered_in(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search, const CALL_ARG* items,
@@ -250,6 +265,7 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     cache->procedure = search.procedure;
     cache->explicit_receiver = search.explicit_receiver;
     cache->routine = routine;
+    cache->found_none = routine == nullptr;
 }
 
 void remember_search_type(const TREE_NODE* call, const TREE_NODE* type, TREE_NODE* body) {

@@ -39,7 +39,11 @@ enum class CALL_SITE_VALUES : unsigned char { NONE, INTS, PLANNED };
 struct CALL_SITE_CACHE {
     static constexpr int MAX_TYPES = 6;
 
-    TREE_NODE* routine = nullptr;          // null: nothing remembered
+    TREE_NODE* routine = nullptr;  // null: nothing remembered
+    // The search of these inputs found no routine of the program: the call
+    // goes to the receiver's built-in functions without a search (`routine`
+    // stays null, so that nothing else takes the memory for a routine's).
+    bool found_none = false;
     const TREE_NODE* start = nullptr;      // where the search began
     const TREE_NODE* statement = nullptr;  // current statement, when a user type was named
     bool procedure = false;
@@ -86,6 +90,9 @@ struct CALL_SITE_SEARCH {
 
 // The routine remembered on the call for exactly these inputs, or null.
 TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count);
+// Whether the call remembers that a search of exactly these inputs finds no
+// routine (remember_routine with none).
+bool remembers_no_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count);
 // The same in the memory of the call's site, found already (null: none).
 TREE_NODE* routine_remembered_in(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search, const CALL_ARG* items,
                                  int count);
@@ -111,6 +118,7 @@ CALL_SITE_CACHE* call_site_memory(const TREE_NODE* call);
 // Remembers `routine` as the answer for these inputs; forgets whatever the
 // call remembered before. A call that the analysis did not number remembers
 // nothing.
+// A null `routine`: the search found none (remembers_no_routine).
 void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count,
                       TREE_NODE* routine);
 

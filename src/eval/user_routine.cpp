@@ -528,6 +528,7 @@ TREE_NODE* remembered_keyed_search_of(TREE_NODE* call, const CALL_SITE_SEARCH& s
     CALL_SITE_SEARCH search{start, procedure, explicit_receiver};
     if (rememberable) {
         if (TREE_NODE* remembered = remembered_routine(call, search, args->items, args->count)) return remembered;
+        if (fast_paths_on && remembers_no_routine(call, search, args->items, args->count)) return nullptr;
     } else if (keyed) {
         if (TREE_NODE* remembered = remembered_keyed_search_of(call, search, *args)) return remembered;
     }
@@ -538,6 +539,10 @@ TREE_NODE* remembered_keyed_search_of(TREE_NODE* call, const CALL_SITE_SEARCH& s
     if (definition != nullptr && rememberable) {
         remember_routine(call, search, args->items, args->count, definition);
         remember_search_type(call, start_type, start);
+    } else if (rememberable && fast_paths_on) {
+        // The definitions do not change while the program runs: the next
+        // call with these inputs goes to the built-in functions at once.
+        remember_routine(call, search, args->items, args->count, nullptr);
     }
     if (definition != nullptr && keyed) remember_keyed_search(search, args->key, args->key_serial, definition);
     if (definition != nullptr && operator_type != nullptr)
