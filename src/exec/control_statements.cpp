@@ -197,12 +197,37 @@ void assign_count(TREE_NODE* node, OBJECT* variable, OBJECT* count) {
     }
 }
 
+// The passes of a count in machine words from `at` to `end`, one `step`
+// apart: each pass asks no more than it must.
+[[gnu::always_inline]] inline void count_in_words(TREE_NODE* node, OBJECT* variable, const LOOP_BODY& passes,
+                                                  const VARIABLE_WATCH& watch, std::unique_ptr<OBJECT>& value,
+                                                  long long at, long long end, long long step,
+                                                  const CALL_ARG& context) {
+    for (;;) {
+        if (!count_set_in_place(variable, at)) {
+            if (value == nullptr) value.reset(new OBJECT(TYPE_LETTER::INT));
+            value->int_payload()->set_machine_value(at);
+            assign_count(node, variable, value.get());
+        }
+        passes.run(context);
+        if (!loop_goes_on_after_body()) break;
+        watch.check_intact(node);
+        if (at == end) break;
+        at += step;
+    }
+}
+
+// Whether a range of that direction from `from` to `to` yields nothing.
+bool yields_nothing(bool up, bool equal, int direction) {
+    return !equal && ((up && direction < 0) || (!up && direction > 0));
+}
+
 // The int values from `from` to `to` one at a time, as the range of that
 // direction yields them, given to the variable before each run of the body.
 void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_INT& from, const BIG_INT& to,
                  int direction, const CALL_ARG& context) {
     bool up = from.less(to);
-    bool none = !from.equals(to) && ((up && direction < 0) || (!up && direction > 0));
+    bool none = yields_nothing(up, from.equals(to), direction);
     LOOP_BODY passes(body, true);
     // The object whose copies the variable gets, made where a count is not
     // set in place: the usual short loop over a plain int makes none.
@@ -221,21 +246,8 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
     VARIABLE_WATCH watch(variable);
     while (!none) {
         if (word_counts) {
-            // The usual count, in a machine word from here on: each pass
-            // asks no more than it must.
-            long long step = up ? 1 : -1;
-            for (;;) {
-                if (!count_set_in_place(variable, at)) {
-                    if (value == nullptr) value.reset(new OBJECT(TYPE_LETTER::INT));
-                    value->int_payload()->set_machine_value(at);
-                    assign_count(node, variable, value.get());
-                }
-                passes.run(context);
-                if (!loop_goes_on_after_body()) break;
-                watch.check_intact(node);
-                if (at == end) break;
-                at += step;
-            }
+            // The usual count, in a machine word from here on.
+            count_in_words(node, variable, passes, watch, value, at, end, up ? 1 : -1, context);
             break;
         }
         assign_count(node, variable, value.get());
@@ -256,6 +268,19 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
         } else {
             current.pre_decrement();
         }
+    }
+    loop_ended();
+}
+
+// run_counted of bounds read as machine words.
+void run_counted_words(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, long long at, long long end, int direction,
+                       const CALL_ARG& context) {
+    bool up = at < end;
+    if (!yields_nothing(up, at == end, direction)) {
+        LOOP_BODY passes(body, true);
+        std::unique_ptr<OBJECT> value;
+        VARIABLE_WATCH watch(variable);
+        count_in_words(node, variable, passes, watch, value, at, end, up ? 1 : -1, context);
     }
     loop_ended();
 }
@@ -623,11 +648,48 @@ void TREE_NODE::stmt_for(const CALL_ARG& context) {
     run_general_for(this, context);
 }
 
+namespace {
+
+/*
+ * The usual counted for, `for(v, a .. b, {...})`: a plain variable of the
+ * running code, one range whose bounds are word operands (a literal, a
+ * variable, word arithmetic of such) of machine words, and a block written
+ * in place. Reading such bounds runs nothing of the program, so they are
+ * read in place, in no particular order, into machine words, with neither
+ * a list of values nor numbers to copy; the variable is found as its
+ * evaluation finds it. False, with nothing evaluated, for every other for
+ * and every run whose bounds are no such words (a written "-0" among
+ * them), which the general way then takes.
+ */
+bool run_word_counted_for(TREE_NODE* node, TREE_NODE* arguments, const CALL_ARG& context) {
+    const FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
+    if (!fast_paths_on || nodes->count != 3) return false;
+    const NODE_LIST_CELL* cell = nodes->head;
+    TREE_NODE* range = cell->next->node;
+    TREE_NODE* body = cell->next->next->node;
+    if (!is_block_in_place(body) || !is_range_node(range) || argument_cache_depth(range) != 0 ||
+        !is_word_operand(range->left) || !is_word_operand(range->right))
+        return false;
+    long long at;
+    long long end;
+    if (!word_operand_value(range->left, at) || !word_operand_value(range->right, end)) return false;
+    CALL_ARG variable;
+    if (!direct_variable_arg(cell->node, variable, context) || is_constant_mode(variable.mode)) return false;
+    run_counted_words(node, variable.object->follow_alias_chain(), body, at, end, range_direction(range), context);
+    return true;
+}
+
+}  // namespace
+
 COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first_run) {
     TREE_NODE* arguments = node->left;
     if (arguments == nullptr || !has_inner_range(argument_nodes_of(arguments))) return COUNTED_FOR::NOT_TAKEN;
     // A frame left by a call is taken over by the general form.
     if (argument_cache_depth(arguments) > 0) return COUNTED_FOR::NOT_TAKEN;
+    if (run_word_counted_for(node, arguments, context)) {
+        if (first_run) node->stmt_handler = STMT_HANDLER::stmt_for;
+        return COUNTED_FOR::RAN;
+    }
     FOR_ARGUMENTS evaluated;
     if (!evaluate_for_arguments(arguments, context, first_run, evaluated)) return COUNTED_FOR::STOPPED;
     if (first_run) node->stmt_handler = STMT_HANDLER::stmt_for;
