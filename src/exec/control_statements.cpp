@@ -651,48 +651,69 @@ void TREE_NODE::stmt_for(const CALL_ARG& context) {
 namespace {
 
 /*
- * The usual counted for, `for(v, a .. b, {...})`: a plain variable of the
- * running code, one range whose bounds are word operands (a literal, a
- * variable, word arithmetic of such) of machine words, and a block written
- * in place. Reading such bounds runs nothing of the program, so they are
- * read in place, in no particular order, into machine words, with neither
- * a list of values nor numbers to copy; the variable is found as its
- * evaluation finds it. False, with nothing evaluated, for every other for
- * and every run whose bounds are no such words (a written "-0" among
- * them), which the general way then takes.
+ * The usual counted for, `for(v, a .. b, {...})`: one range whose bounds
+ * are word operands (a literal, a variable, word arithmetic of such), and a
+ * block written in place. The tree alone decides it: the statement asks
+ * once, when it binds its handler.
  */
-bool run_word_counted_for(TREE_NODE* node, TREE_NODE* arguments, const CALL_ARG& context) {
-    const FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
-    if (!fast_paths_on || nodes->count != 3) return false;
-    const NODE_LIST_CELL* cell = nodes->head;
+bool is_word_counted_for(TREE_NODE* node) {
+    if (!fast_paths_on || node->left == nullptr) return false;
+    const FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
+    if (nodes->count != 3) return false;
+    TREE_NODE* range = nodes->head->next->node;
+    return is_block_in_place(nodes->head->next->next->node) && is_range_node(range) && is_word_operand(range->left) &&
+           is_word_operand(range->right);
+}
+
+/*
+ * Runs a for of that shape when its variable is a plain variable found as
+ * its evaluation finds it and its bounds are machine words. Reading such
+ * bounds runs nothing of the program, so they are read in place, in no
+ * particular order, with neither a list of values nor numbers to copy.
+ * False, with nothing evaluated, for every other run (a frame left by a
+ * call, a variable that is no such variable, a bound past a word or a
+ * written "-0"), which the general way then takes.
+ */
+bool run_word_counted_for(TREE_NODE* node, const CALL_ARG& context) {
+    TREE_NODE* arguments = node->left;
+    const NODE_LIST_CELL* cell = argument_nodes_of(arguments)->head;
     TREE_NODE* range = cell->next->node;
-    TREE_NODE* body = cell->next->next->node;
-    if (!is_block_in_place(body) || !is_range_node(range) || argument_cache_depth(range) != 0 ||
-        !is_word_operand(range->left) || !is_word_operand(range->right))
-        return false;
     long long at;
     long long end;
-    if (!word_operand_value(range->left, at) || !word_operand_value(range->right, end)) return false;
+    if (!fast_paths_on || argument_cache_depth(arguments) != 0 || argument_cache_depth(range) != 0 ||
+        !word_operand_value(range->left, at) || !word_operand_value(range->right, end))
+        return false;
     CALL_ARG variable;
     if (!direct_variable_arg(cell->node, variable, context) || is_constant_mode(variable.mode)) return false;
-    run_counted_words(node, variable.object->follow_alias_chain(), body, at, end, range_direction(range), context);
+    run_counted_words(node, variable.object->follow_alias_chain(), cell->next->next->node, at, end,
+                      range_direction(range), context);
     return true;
 }
 
+// The handler that a run of the for statement leaves bound.
+TREE_NODE::STMT_HANDLER bound_for_handler(TREE_NODE* node) {
+    return is_word_counted_for(node) ? STMT_HANDLER::stmt_for_word_range : STMT_HANDLER::stmt_for;
+}
+
 }  // namespace
+
+void TREE_NODE::stmt_for_word_range(const CALL_ARG& context) {
+    if (run_word_counted_for(this, context)) return;
+    stmt_for(context);
+}
 
 COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first_run) {
     TREE_NODE* arguments = node->left;
     if (arguments == nullptr || !has_inner_range(argument_nodes_of(arguments))) return COUNTED_FOR::NOT_TAKEN;
     // A frame left by a call is taken over by the general form.
     if (argument_cache_depth(arguments) > 0) return COUNTED_FOR::NOT_TAKEN;
-    if (run_word_counted_for(node, arguments, context)) {
-        if (first_run) node->stmt_handler = STMT_HANDLER::stmt_for;
+    if (first_run && is_word_counted_for(node) && run_word_counted_for(node, context)) {
+        node->stmt_handler = STMT_HANDLER::stmt_for_word_range;
         return COUNTED_FOR::RAN;
     }
     FOR_ARGUMENTS evaluated;
     if (!evaluate_for_arguments(arguments, context, first_run, evaluated)) return COUNTED_FOR::STOPPED;
-    if (first_run) node->stmt_handler = STMT_HANDLER::stmt_for;
+    if (first_run) node->stmt_handler = bound_for_handler(node);
     if (TREE_NODE* body = usual_counted_body(node, evaluated, context)) {
         const COUNTED_STRETCH& counted = evaluated.stretches[0];
         run_counted(node, evaluated.listed.list->head->item.object->follow_alias_chain(), body, counted.from,
