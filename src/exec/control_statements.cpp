@@ -87,6 +87,9 @@ void run_four_codes(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG& co
 class VARIABLE_WATCH {
 public:
     explicit VARIABLE_WATCH(OBJECT* variable) : variable_(variable) { watch_.link_to(variable, TYPE_LETTER::ALIAS); }
+    // The watch leaves the variable's list as any link that dies does;
+    // asked directly, as it has no referrers of its own.
+    ~VARIABLE_WATCH() { watch_.unlink_from_target(); }
     VARIABLE_WATCH(const VARIABLE_WATCH&) = delete;
     VARIABLE_WATCH& operator=(const VARIABLE_WATCH&) = delete;
 
@@ -99,7 +102,7 @@ public:
 
 private:
     OBJECT* variable_;
-    OBJECT watch_{TYPE_LETTER::ANY};
+    OBJECT watch_{OBJECT::EMPTY_ANY{}};
 };
 
 // The passes of a for with a variable: each value given to the variable,
@@ -680,8 +683,13 @@ bool run_word_counted_for(TREE_NODE* node, const CALL_ARG& context) {
     TREE_NODE* range = cell->next->node;
     long long at;
     long long end;
-    if (!fast_paths_on || argument_cache_depth(arguments) != 0 || argument_cache_depth(range) != 0 ||
-        !word_operand_value(range->left, at) || !word_operand_value(range->right, end))
+    // While no call holds frames anywhere, no node asks further; the usual
+    // bound, a leaf, is read without a call.
+    if (!fast_paths_on ||
+        (argument_frames_held != 0 &&
+         (argument_cache_depth(arguments) != 0 || argument_cache_depth(range) != 0 ||
+          argument_cache_depth(range->left) != 0 || argument_cache_depth(range->right) != 0)) ||
+        !word_side_value(range->left, at) || !word_side_value(range->right, end))
         return false;
     CALL_ARG variable;
     if (!direct_variable_arg(cell->node, variable, context) || is_constant_mode(variable.mode)) return false;
