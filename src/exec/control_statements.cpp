@@ -200,18 +200,27 @@ void assign_count(TREE_NODE* node, OBJECT* variable, OBJECT* count) {
     }
 }
 
+// The count given to the loop variable by copy, made first where none was.
+[[gnu::noinline]] void give_count(TREE_NODE* node, OBJECT* variable, std::unique_ptr<OBJECT>& value, long long count) {
+    if (count_set_in_place(variable, count)) return;
+    if (value == nullptr) value.reset(new OBJECT(TYPE_LETTER::INT));
+    value->int_payload()->set_machine_value(count);
+    assign_count(node, variable, value.get());
+}
+
 // The passes of a count in machine words from `at` to `end`, one `step`
-// apart: each pass asks no more than it must.
+// apart: each pass asks no more than it must. The usual variable, an int
+// whose number its word keeps, takes the count there; every other one
+// out of the loop.
 [[gnu::always_inline]] inline void count_in_words(TREE_NODE* node, OBJECT* variable, const LOOP_BODY& passes,
                                                   const VARIABLE_WATCH& watch, std::unique_ptr<OBJECT>& value,
                                                   long long at, long long end, long long step,
                                                   const CALL_ARG& context) {
     for (;;) {
-        if (!count_set_in_place(variable, at)) {
-            if (value == nullptr) value.reset(new OBJECT(TYPE_LETTER::INT));
-            value->int_payload()->set_machine_value(at);
-            assign_count(node, variable, value.get());
-        }
+        if (variable->type == TYPE_LETTER::INT && variable->int_in_word() && OBJECT::fits_int_word(at))
+            variable->set_int_word(at);
+        else
+            give_count(node, variable, value, at);
         passes.run(context);
         if (!loop_goes_on_after_body()) break;
         watch.check_intact(node);
