@@ -87,6 +87,9 @@ void run_four_codes(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG& co
 class VARIABLE_WATCH {
 public:
     explicit VARIABLE_WATCH(OBJECT* variable) : variable_(variable) { watch_.link_to(variable, TYPE_LETTER::ALIAS); }
+    // The watch leaves the variable's list as any link that dies does;
+    // asked directly, as it has no referrers of its own.
+    ~VARIABLE_WATCH() { watch_.unlink_from_target(); }
     VARIABLE_WATCH(const VARIABLE_WATCH&) = delete;
     VARIABLE_WATCH& operator=(const VARIABLE_WATCH&) = delete;
 
@@ -99,7 +102,7 @@ public:
 
 private:
     OBJECT* variable_;
-    OBJECT watch_{TYPE_LETTER::ANY};
+    OBJECT watch_{OBJECT::EMPTY_ANY{}};
 };
 
 // The passes of a for with a variable: each value given to the variable,
@@ -197,12 +200,46 @@ void assign_count(TREE_NODE* node, OBJECT* variable, OBJECT* count) {
     }
 }
 
+// The count given to the loop variable by copy, made first where none was.
+[[gnu::noinline]] void give_count(TREE_NODE* node, OBJECT* variable, std::unique_ptr<OBJECT>& value, long long count) {
+    if (count_set_in_place(variable, count)) return;
+    if (value == nullptr) value.reset(new OBJECT(TYPE_LETTER::INT));
+    value->int_payload()->set_machine_value(count);
+    assign_count(node, variable, value.get());
+}
+
+// The passes of a count in machine words from `at` to `end`, one `step`
+// apart: each pass asks no more than it must. The usual variable, an int
+// whose number its word keeps, takes the count there; every other one
+// out of the loop.
+[[gnu::always_inline]] inline void count_in_words(TREE_NODE* node, OBJECT* variable, const LOOP_BODY& passes,
+                                                  const VARIABLE_WATCH& watch, std::unique_ptr<OBJECT>& value,
+                                                  long long at, long long end, long long step,
+                                                  const CALL_ARG& context) {
+    for (;;) {
+        if (variable->type == TYPE_LETTER::INT && variable->int_in_word() && OBJECT::fits_int_word(at))
+            variable->set_int_word(at);
+        else
+            give_count(node, variable, value, at);
+        passes.run(context);
+        if (!loop_goes_on_after_body()) break;
+        watch.check_intact(node);
+        if (at == end) break;
+        at += step;
+    }
+}
+
+// Whether a range of that direction from `from` to `to` yields nothing.
+bool yields_nothing(bool up, bool equal, int direction) {
+    return !equal && ((up && direction < 0) || (!up && direction > 0));
+}
+
 // The int values from `from` to `to` one at a time, as the range of that
 // direction yields them, given to the variable before each run of the body.
 void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_INT& from, const BIG_INT& to,
                  int direction, const CALL_ARG& context) {
     bool up = from.less(to);
-    bool none = !from.equals(to) && ((up && direction < 0) || (!up && direction > 0));
+    bool none = yields_nothing(up, from.equals(to), direction);
     LOOP_BODY passes(body, true);
     // The object whose copies the variable gets, made where a count is not
     // set in place: the usual short loop over a plain int makes none.
@@ -221,21 +258,8 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
     VARIABLE_WATCH watch(variable);
     while (!none) {
         if (word_counts) {
-            // The usual count, in a machine word from here on: each pass
-            // asks no more than it must.
-            long long step = up ? 1 : -1;
-            for (;;) {
-                if (!count_set_in_place(variable, at)) {
-                    if (value == nullptr) value.reset(new OBJECT(TYPE_LETTER::INT));
-                    value->int_payload()->set_machine_value(at);
-                    assign_count(node, variable, value.get());
-                }
-                passes.run(context);
-                if (!loop_goes_on_after_body()) break;
-                watch.check_intact(node);
-                if (at == end) break;
-                at += step;
-            }
+            // The usual count, in a machine word from here on.
+            count_in_words(node, variable, passes, watch, value, at, end, up ? 1 : -1, context);
             break;
         }
         assign_count(node, variable, value.get());
@@ -256,6 +280,19 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
         } else {
             current.pre_decrement();
         }
+    }
+    loop_ended();
+}
+
+// run_counted of bounds read as machine words.
+void run_counted_words(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, long long at, long long end, int direction,
+                       const CALL_ARG& context) {
+    bool up = at < end;
+    if (!yields_nothing(up, at == end, direction)) {
+        LOOP_BODY passes(body, true);
+        std::unique_ptr<OBJECT> value;
+        VARIABLE_WATCH watch(variable);
+        count_in_words(node, variable, passes, watch, value, at, end, up ? 1 : -1, context);
     }
     loop_ended();
 }
@@ -623,14 +660,77 @@ void TREE_NODE::stmt_for(const CALL_ARG& context) {
     run_general_for(this, context);
 }
 
+namespace {
+
+/*
+ * The usual counted for, `for(v, a .. b, {...})`: one range whose bounds
+ * are word operands (a literal, a variable, word arithmetic of such), and a
+ * block written in place. The tree alone decides it: the statement asks
+ * once, when it binds its handler.
+ */
+bool is_word_counted_for(TREE_NODE* node) {
+    if (!fast_paths_on || node->left == nullptr) return false;
+    const FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
+    if (nodes->count != 3) return false;
+    TREE_NODE* range = nodes->head->next->node;
+    return is_block_in_place(nodes->head->next->next->node) && is_range_node(range) && is_word_operand(range->left) &&
+           is_word_operand(range->right);
+}
+
+/*
+ * Runs a for of that shape when its variable is a plain variable found as
+ * its evaluation finds it and its bounds are machine words. Reading such
+ * bounds runs nothing of the program, so they are read in place, in no
+ * particular order, with neither a list of values nor numbers to copy.
+ * False, with nothing evaluated, for every other run (a frame left by a
+ * call, a variable that is no such variable, a bound past a word or a
+ * written "-0"), which the general way then takes.
+ */
+bool run_word_counted_for(TREE_NODE* node, const CALL_ARG& context) {
+    TREE_NODE* arguments = node->left;
+    const NODE_LIST_CELL* cell = argument_nodes_of(arguments)->head;
+    TREE_NODE* range = cell->next->node;
+    long long at;
+    long long end;
+    // While no call holds frames anywhere, no node asks further; the usual
+    // bound, a leaf, is read without a call.
+    if (!fast_paths_on ||
+        (argument_frames_held != 0 &&
+         (argument_cache_depth(arguments) != 0 || argument_cache_depth(range) != 0 ||
+          argument_cache_depth(range->left) != 0 || argument_cache_depth(range->right) != 0)) ||
+        !word_side_value(range->left, at) || !word_side_value(range->right, end))
+        return false;
+    CALL_ARG variable;
+    if (!direct_variable_arg(cell->node, variable, context) || is_constant_mode(variable.mode)) return false;
+    run_counted_words(node, variable.object->follow_alias_chain(), cell->next->next->node, at, end,
+                      range_direction(range), context);
+    return true;
+}
+
+// The handler that a run of the for statement leaves bound.
+TREE_NODE::STMT_HANDLER bound_for_handler(TREE_NODE* node) {
+    return is_word_counted_for(node) ? STMT_HANDLER::stmt_for_word_range : STMT_HANDLER::stmt_for;
+}
+
+}  // namespace
+
+void TREE_NODE::stmt_for_word_range(const CALL_ARG& context) {
+    if (run_word_counted_for(this, context)) return;
+    stmt_for(context);
+}
+
 COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first_run) {
     TREE_NODE* arguments = node->left;
     if (arguments == nullptr || !has_inner_range(argument_nodes_of(arguments))) return COUNTED_FOR::NOT_TAKEN;
     // A frame left by a call is taken over by the general form.
     if (argument_cache_depth(arguments) > 0) return COUNTED_FOR::NOT_TAKEN;
+    if (first_run && is_word_counted_for(node) && run_word_counted_for(node, context)) {
+        node->stmt_handler = STMT_HANDLER::stmt_for_word_range;
+        return COUNTED_FOR::RAN;
+    }
     FOR_ARGUMENTS evaluated;
     if (!evaluate_for_arguments(arguments, context, first_run, evaluated)) return COUNTED_FOR::STOPPED;
-    if (first_run) node->stmt_handler = STMT_HANDLER::stmt_for;
+    if (first_run) node->stmt_handler = bound_for_handler(node);
     if (TREE_NODE* body = usual_counted_body(node, evaluated, context)) {
         const COUNTED_STRETCH& counted = evaluated.stretches[0];
         run_counted(node, evaluated.listed.list->head->item.object->follow_alias_chain(), body, counted.from,
