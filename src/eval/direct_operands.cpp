@@ -202,20 +202,22 @@ bool direct_word_number(TREE_NODE* node, WORD_NUMBER& number, const CALL_ARG& co
     default: break;
     }
     NODE_OP op = int_operator_of(node);
-    if (op == NODE_OP::NONE) return false;
-    WORD_NUMBER a;
-    WORD_NUMBER b;
-    if (direct_word_number(node->left, a, context) && direct_word_number(node->right, b, context)) {
-        if (a.real || b.real) return word_real_result(number_op_of(op), a, b, number);
-        // Int arithmetic of int leaves, as direct_int_word computes it.
+    if (op == NODE_OP::NONE) {
+        // An int operand that only small_int_value reads (a size, an
+        // element). Each node is asked once: an operand that is neither
+        // (a call) ends the walk at once.
         number.scale = 0;
         number.real = false;
-        return small_operation(op, a.digits, b.digits, number.digits);
+        return small_int_value(node, number.digits, context) == SMALL_READ::WORD;
     }
-    // Int operands that only direct_int_word reads (sizes, elements).
+    WORD_NUMBER a;
+    WORD_NUMBER b;
+    if (!direct_word_number(node->left, a, context) || !direct_word_number(node->right, b, context)) return false;
+    if (a.real || b.real) return word_real_result(number_op_of(op), a, b, number);
+    // Int arithmetic of int leaves, as direct_int_word computes it.
     number.scale = 0;
     number.real = false;
-    return direct_int_word(node, number.digits, context);
+    return small_operation(op, a.digits, b.digits, number.digits);
 }
 
 namespace {
