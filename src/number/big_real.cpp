@@ -296,42 +296,41 @@ BIG_REAL& BIG_REAL::divide_assign(const BIG_REAL& b) {
     return *this;
 }
 
+bool word_digits_order(long long x, int x_scale, long long y, int y_scale, int& order) {
+    long long gap = static_cast<long long>(x_scale) - y_scale;
+    if (gap > 20 || gap < -20) return false;
+    __int128 a = x;
+    __int128 b = y;
+    for (; gap > 0; gap--) b *= 10;
+    for (; gap < 0; gap++) a *= 10;
+    order = a < b ? -1 : a > b ? 1 : 0;
+    return true;
+}
+
 namespace {
 
-// The digits of two reals brought to the larger of their scales in 128
-// bits, when machine words hold both and the scales lie at most 20 apart
-// (10^18 * 10^20 stays below 2^127): so two reals of the usual size are
-// compared without a longer copy of either. False for all others, "-0"
-// among them.
-bool wide_aligned(const BIG_REAL& a, const BIG_REAL& b, __int128& x, __int128& y) {
+// Both reals' digits in machine words, ordered by word_digits_order.
+bool word_order(const BIG_REAL& a, const BIG_REAL& b, int& order) {
     long long a_digits;
     long long b_digits;
-    if (!fast_paths_on || !a.word_value(a_digits) || !b.word_value(b_digits)) return false;
-    long long gap = (long long)a.scale - b.scale;
-    if (gap > 20 || gap < -20) return false;
-    x = a_digits;
-    y = b_digits;
-    for (; gap > 0; gap--) y *= 10;
-    for (; gap < 0; gap++) x *= 10;
-    return true;
+    return fast_paths_on && a.word_value(a_digits) && b.word_value(b_digits) &&
+           word_digits_order(a_digits, a.scale, b_digits, b.scale, order);
 }
 
 }  // namespace
 
 bool BIG_REAL::equals(const BIG_REAL& b) const {
     if (scale == b.scale) return BIG_INT::equals(b);
-    __int128 x;
-    __int128 y;
-    if (wide_aligned(*this, b, x, y)) return x == y;
+    int order;
+    if (word_order(*this, b, order)) return order == 0;
     if (scale > b.scale) return BIG_INT::equals(b.digits_at(scale));
     return digits_at(b.scale).equals(b);
 }
 
 bool BIG_REAL::less(const BIG_REAL& b) const {
     if (scale == b.scale) return BIG_INT::less(b);
-    __int128 x;
-    __int128 y;
-    if (wide_aligned(*this, b, x, y)) return x < y;
+    int order;
+    if (word_order(*this, b, order)) return order < 0;
     if (scale > b.scale) return BIG_INT::less(b.digits_at(scale));
     return digits_at(b.scale).less(b);
 }

@@ -22,6 +22,12 @@
  * carry the sign -1; it compares equal to zero and prints "0".
  *   text_  the text last built by text(), or null.
  */
+// The order of the digits x at scale x_scale and y at scale y_scale (below
+// 0, 0 or above 0 as x's value is less, equal or greater), compared in 128
+// bits at the larger scale: false, with nothing set, where the scales lie
+// more than 20 apart (10^18 * 10^20 stays below 2^127).
+bool word_digits_order(long long x, int x_scale, long long y, int y_scale, int& order);
+
 class BIG_REAL : public BIG_INT {
 public:
     int scale;

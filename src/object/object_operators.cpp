@@ -409,10 +409,10 @@ bool word_real_result(NUMBER_OP op, const WORD_NUMBER& a, const WORD_NUMBER& b, 
 }
 
 int word_number_order(const WORD_NUMBER& a, const WORD_NUMBER& b) {
-    int scale = a.scale > b.scale ? a.scale : b.scale;
-    WIDE x = WIDE(a.digits) * wide_power_of_ten(scale - a.scale);
-    WIDE y = WIDE(b.digits) * wide_power_of_ten(scale - b.scale);
-    return x < y ? -1 : x > y ? 1 : 0;
+    // Scales of word numbers lie at most MAX_SCALE apart: the order is given.
+    int order = 0;
+    (void)word_digits_order(a.digits, a.scale, b.digits, b.scale, order);
+    return order;
 }
 
 bool op_word_real_result(NUMBER_OP op, OBJECT* result, const OBJECT* a, const OBJECT* b) {
